@@ -1,0 +1,35 @@
+# Tarvolt: `make play` starts the game, `make test` runs every test. Both install missing packages first.
+BUILD ?= build
+CMAKE_FLAGS ?=
+PACKAGES := build-essential cmake ninja-build pkg-config git \
+	libsdl2-dev libepoxy-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev \
+	libimgui-dev libstb-dev libcpp-httplib-dev libcli11-dev fonts-dejavu-core \
+	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri mesa-utils
+
+.PHONY: deps build play test bench clean
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+		if [ "$$(id -u)" -eq 0 ]; then SUDO=; else SUDO=sudo; fi; \
+		echo "Installing missing packages:" $$missing; \
+		$$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD)
+
+play: build
+	./tools/play.sh $(BUILD)/tarvolt $(ARGS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j$$(nproc)
+
+bench: build
+	./tools/run_benchmarks.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD)
