@@ -1,0 +1,198 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+
+#include "engine/core/resources.h"
+#include "engine/core/scene_manager.h"
+
+namespace eng {
+
+Engine::Engine(EngineDef def)
+    : def_(std::move(def)),
+      sequences_(time_, log_),
+      scene_(std::make_unique<Scene>(*this)),
+      scenes_(std::make_unique<SceneManager>(*this)),
+      resources_(std::make_unique<Resources>(*this)) {
+    log_.setEchoToStderr(def_.echoLog);
+}
+
+Engine::~Engine() {
+    // Objects go first: their components' OnDisable/OnDestroy may still use the services.
+    scene_.reset();
+    sequences_.clear();
+    timedCalls_.clear();
+    while (!services_.empty()) services_.pop_back();
+}
+
+void Engine::reportError(Component& c, const char* callback, const char* what) {
+    log_.error(c.gameObject().path() + " " + c.className() + "." + callback + ": " + what);
+}
+
+void Engine::attach(Component& c, bool awake) {
+    live_.push_back(&c);
+    pendingStart_.push_back(&c);
+    if (awake) wake(c);
+}
+
+void Engine::wake(Component& c) {
+    if (c.awoken_) return;
+    c.awoken_ = true;
+    guard(c, "Awake", [&] { c.Awake(); });
+    refreshEnabled(c);
+}
+
+void Engine::refreshEnabled(Component& c) {
+    const bool want = c.awoken_ && !c.destroyed_ && c.enabled_ && c.gameObject_->activeInHierarchy();
+    if (want == c.enabledCalled_) return;
+    c.enabledCalled_ = want;
+    if (want) {
+        guard(c, "OnEnable", [&] { c.OnEnable(); });
+    } else {
+        if (!c.gameObject_->activeInHierarchy()) sequences_.stopAll(c);
+        guard(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+}
+
+void Engine::detach(Component& c) {
+    if (c.destroyed_) return;
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        guard(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+    if (c.awoken_) guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+    c.destroyed_ = true;
+    timedCalls_.cancelAll(c);
+    sequences_.stopAll(c);
+    anyDetached_ = true;
+}
+
+void Engine::purgeDetached() {
+    if (!anyDetached_) return;
+    anyDetached_ = false;
+    std::erase_if(live_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
+}
+
+void Engine::invokeMethod(Component& c, const MethodInfo& m, const MethodArg& arg) {
+    guard(c, m.name.c_str(), [&] { m.call(c, arg); });
+}
+
+bool Engine::invokeByName(GameObject& go, std::string_view className, std::string_view method, const MethodArg& arg) {
+    for (auto& c : go.components()) {
+        const ClassInfo* info = c->classInfo();
+        if (!info || (!className.empty() && info->name != className)) continue;
+        if (const MethodInfo* m = info->findMethod(method)) {
+            invokeMethod(*c, *m, arg);
+            return true;
+        }
+    }
+    log_.error(go.path() + ": no component " + std::string(className) + " with an invocable method '" + std::string(method) + "'");
+    return false;
+}
+
+void Engine::startPending() {
+    // Starts may create objects; those start in this same phase, before their first Update.
+    for (int round = 0; round < 8 && !pendingStart_.empty(); ++round) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStart_);
+        bool startedAny = false;
+        for (Component* c : batch) {
+            if (c->destroyed_ || c->started_) continue;
+            if (!c->enabledCalled_) {
+                pendingStart_.push_back(c);
+                continue;
+            }
+            c->started_ = true;
+            startedAny = true;
+            guard(*c, "Start", [&] { c->Start(); });
+        }
+        if (!startedAny) break;
+    }
+}
+
+template <class Fn>
+void Engine::forEachActive(Fn&& fn) {
+    const size_t n = live_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (c->started_ && c->enabledCalled_) fn(*c);
+    }
+}
+
+void Engine::deliverClicks(const std::vector<std::string>& paths) {
+    for (const auto& path : paths) {
+        GameObject* go = scene_->findPath(path);
+        if (!go) {
+            log_.error("input script: no object at '" + path + "'");
+            continue;
+        }
+        if (!go->activeInHierarchy()) {
+            log_.warning("input script: '" + path + "' is hidden; the click does nothing");
+            continue;
+        }
+        bool clicked = false;
+        for (auto& c : go->components())
+            if (auto* clickable = dynamic_cast<Clickable*>(c.get())) {
+                guard(*c, "click", [&] { clickable->click(); });
+                clicked = true;
+            }
+        if (!clicked) log_.error("input script: '" + path + "' has nothing to click");
+    }
+}
+
+void Engine::runFrame(float realSeconds) {
+    time_.unscaledDeltaTime = std::clamp(realSeconds, 0.0f, Time::kMaxDeltaTime);
+    time_.deltaTime = time_.unscaledDeltaTime * time_.timeScale;
+    time_.unscaledTime += time_.unscaledDeltaTime;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+
+    phase(FramePhase::Input);
+    if (hasScript_) script_.feed(input_, time_.frameCount, time_.time);
+    const auto clicks = input_.beginFrame();
+    for (auto& s : services_)
+        if (s.frame) s.frame->beginFrame();
+    deliverClicks(clicks);
+
+    phase(FramePhase::Start);
+    startPending();
+
+    phase(FramePhase::Physics);
+    time_.fixedAccumulator += time_.deltaTime;
+    int steps = 0;
+    while (time_.fixedAccumulator >= Time::kFixedDeltaTime - 1e-6f) {
+        if (++steps > Time::kMaxStepsPerFrame) {
+            time_.fixedAccumulator = 0.0f;
+            break;
+        }
+        time_.fixedAccumulator -= Time::kFixedDeltaTime;
+        time_.fixedTime += Time::kFixedDeltaTime;
+        forEachActive([&](Component& c) { guard(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+        for (auto& s : services_)
+            if (s.frame) s.frame->fixedStep(Time::kFixedDeltaTime);
+    }
+
+    phase(FramePhase::Update);
+    forEachActive([&](Component& c) { guard(c, "Update", [&] { c.Update(); }); });
+
+    phase(FramePhase::Deferred);
+    sequences_.resume();
+    timedCalls_.service(time_.time, [&](Component& c, const MethodInfo& m) {
+        if (!c.destroyed_ && c.gameObject_->activeInHierarchy()) invokeMethod(c, m);
+    });
+
+    phase(FramePhase::Late);
+    forEachActive([&](Component& c) { guard(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+
+    phase(FramePhase::EndFrame);
+    scene_->deleteDestroyed();
+    scenes_->endOfFrame();
+    for (auto& s : services_)
+        if (s.frame) s.frame->endFrame();
+
+    phase(FramePhase::Render);
+    for (auto& s : services_)
+        if (s.frame) s.frame->render();
+}
+
+}  // namespace eng

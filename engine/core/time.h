@@ -1,0 +1,22 @@
+// Game and real time of the engine context. Game time follows the time scale (0 paused,
+// 1 in play, 1.3 during a boost); real time does not.
+#pragma once
+
+namespace eng {
+
+struct Time {
+    static constexpr float kFixedDeltaTime = 0.02f;  // seconds of game time per physics step
+    static constexpr int kMaxStepsPerFrame = 8;      // a slow frame drops the rest instead of snowballing
+    static constexpr float kMaxDeltaTime = 0.25f;    // seconds of real time a single frame may count
+
+    float timeScale = 1.0f;
+    float deltaTime = 0.0f;          // seconds of game time of the current frame
+    float unscaledDeltaTime = 0.0f;  // seconds of real time of the current frame
+    double time = 0.0;               // seconds of game time since start
+    double unscaledTime = 0.0;       // seconds of real time since start
+    double fixedTime = 0.0;          // seconds of game time simulated by physics steps
+    long long frameCount = 0;        // frames begun since start
+    float fixedAccumulator = 0.0f;   // game time owed to physics, below one step
+};
+
+}  // namespace eng
