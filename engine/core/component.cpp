@@ -2,6 +2,10 @@
 
 #include "engine/core/engine.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 namespace eng {
 
 Transform& Component::transform() const { return gameObject_->transform(); }
@@ -16,7 +20,14 @@ void Component::setEnabled(bool on) {
 
 bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy() && !destroyed_; }
 
-std::string Component::className() const { return classInfo_ ? classInfo_->name : typeid(*this).name(); }
+std::string Component::className() const {
+    if (classInfo_) return classInfo_->name;
+    int status = 0;
+    char* plain = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : typeid(*this).name();
+    std::free(plain);
+    return name;
+}
 
 void Component::invoke(std::string_view method, float delaySeconds) {
     engine().timedCalls().schedule(*this, {std::string(method), delaySeconds, 0.0f}, engine().time().time);

@@ -13,16 +13,15 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/sequences.h"
 #include "engine/core/service.h"
 #include "engine/core/time.h"
 #include "engine/core/timed_calls.h"
 
 namespace eng {
-
-class Resources;
-class SceneManager;
 
 struct EngineDef {
     std::string assetsDir;  // folder holding scenes/, templates/ and the other data files

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "test_components.h"
+
+namespace {
+
+struct Pad : eng::Component, eng::Clickable {
+    int clicks = 0;
+    void click() override { ++clicks; }
+};
+
+TEST(InputScript, KeysAndClicksArriveAtTheirFrameOrTime) {
+    auto engine = coretest::makeEngine();
+    auto& pad = engine->scene().createObject("Canvas").addComponent<Pad>();
+    engine->setInputScript(eng::InputScript::parse(
+        "# drive then pause\n"
+        "frame 2 press Up\n"
+        "frame 4 release Up\n"
+        "time 0.49 tap Escape\n"
+        "frame 3 click Canvas\n"));
+    std::vector<std::string> seen;
+    for (int f = 1; f <= 40; ++f) {
+        engine->runFrame(0.02f);
+        auto& in = engine->input();
+        if (in.keyDown(eng::Key::Up)) seen.push_back("up down @" + std::to_string(f));
+        if (in.keyUp(eng::Key::Up)) seen.push_back("up up @" + std::to_string(f));
+        if (in.backPressed()) seen.push_back("back @" + std::to_string(f));
+        if (in.keyUp(eng::Key::Escape)) seen.push_back("back up @" + std::to_string(f));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"up down @2", "up up @4", "back @25", "back up @26"}));
+    EXPECT_EQ(pad.clicks, 1);
+}
+
+TEST(InputScript, BadLinesNameTheirLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"frame x press Up", "bad frame number"},
+        {"frame 1 press Jump", "unknown key 'Jump'"},
+        {"frame 1 hold Up", "unknown action 'hold'"},
+        {"at 1 press Up", "expected 'frame' or 'time'"},
+        {"frame 1 press", "expected '<frame N|time T>"},
+    };
+    for (const auto& [text, problem] : cases) {
+        try {
+            eng::InputScript::parse(std::string("frame 1 press Up\n") + text);
+            ADD_FAILURE() << text;
+        } catch (const eng::DataError& e) {
+            EXPECT_EQ(e.location(), "line 2");
+            EXPECT_NE(std::string(e.what()).find(problem), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
