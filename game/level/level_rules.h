@@ -1,0 +1,44 @@
+// The rules of a level run as small pure functions: star rating, reward, unlock step, the
+// nearest-coin choice of a respawn, the time texts and the count-up of the complete panel.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace game {
+
+using eng::vec3;
+
+inline constexpr float kCoinStarDivisor = 1.5f;  // coin star: collected >= counted / 1.5
+inline constexpr float kTimeStarDivisor = 3.0f;  // time star: time left >= limit / 3
+inline constexpr int kBaseReward = 100;           // cash for every completion
+inline constexpr int kCoinReward = 20;            // cash per collected coin
+inline constexpr int kUnlockCeiling = 13;         // the unlock value rises only while at most this
+inline constexpr float kContinueBonus = 30.0f;    // seconds added by a watched video
+inline constexpr float kRespawnLift = 3.0f;       // world units a respawn lifts the chosen coin
+inline constexpr float kTimePickupBonus = 20.0f;  // seconds added by a time pickup
+inline constexpr float kCoinSpin = 150.0f;        // degrees per second of game time
+inline constexpr float kOfferSeconds = 10.0f;     // length of the continue offer
+
+// 1 + the coin star + the time star, in 32-bit floating point.
+int starRating(int coinsCollected, int coinsCounted, float timeLeft, float timeLimit);
+// 100 + 20 per collected coin.
+int levelReward(int coinsCollected);
+// The unlock value after completing `level` with `stored` saved: level + 1 when stored is below
+// that and not above the ceiling, otherwise unchanged.
+int unlockAfter(int level, int stored);
+// Index of the coin nearest to `from`; ties go to the later coin. -1 for no coins.
+int nearestCoin(vec3 from, std::span<const vec3> coins);
+// A float rounded to a whole number, as the timers show it ("0" format: halves away from zero).
+std::string wholeNumber(float v);
+// The complete panel's remaining time: "0:" + whole seconds + ":16" (45.3 -> "0:45:16").
+std::string remainingTimeText(float timeLeft);
+// A float in its default text form: up to 7 significant digits, no trailing zeros (92.5, 90).
+std::string floatText(float v);
+// One frame of the panel counters: moves `current` from `initial` towards `desired` at `speed`
+// times the difference per second, landing exactly on the target.
+float countStep(float current, float initial, float desired, float speed, float dt);
+
+}  // namespace game

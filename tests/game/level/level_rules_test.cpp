@@ -1,0 +1,66 @@
+#include "game/level/level_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(LevelRules, StarRating) {
+    struct Case {
+        int collected, counted;
+        float left, limit;
+        int stars;
+    };
+    const Case cases[] = {
+        {0, 12, 10.0f, 90.0f, 1},  // no coin, little time
+        {8, 12, 10.0f, 90.0f, 2},  // 12 / 1.5 = 8 earns the coin star
+        {7, 12, 30.0f, 90.0f, 2},  // 30 s of 90 earns the time star
+        {7, 10, 29.9f, 90.0f, 2},  // 10 / 1.5 = 6.67: seven coins are enough
+        {6, 10, 29.9f, 90.0f, 1},
+        {0, 0, 0.0f, 90.0f, 2},    // no counted coins: the coin star comes free
+        {12, 12, 45.3f, 90.0f, 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(game::starRating(c.collected, c.counted, c.left, c.limit), c.stars)
+            << c.collected << "/" << c.counted << " " << c.left << "/" << c.limit;
+}
+
+TEST(LevelRules, RewardAndUnlock) {
+    EXPECT_EQ(game::levelReward(0), 100);
+    EXPECT_EQ(game::levelReward(9), 280);
+    EXPECT_EQ(game::unlockAfter(0, 0), 1);    // the highest unlocked level was completed
+    EXPECT_EQ(game::unlockAfter(0, 5), 5);    // an earlier level changes nothing
+    EXPECT_EQ(game::unlockAfter(13, 13), 14);
+    EXPECT_EQ(game::unlockAfter(14, 14), 14);  // beyond the ceiling nothing unlocks
+}
+
+TEST(LevelRules, NearestCoinTiesGoToTheLaterCoin) {
+    const std::vector<eng::vec3> coins{{5, 0, 0}, {0, 3, 0}, {0, 0, 3}};
+    EXPECT_EQ(game::nearestCoin({0, 0, 0}, coins), 2);
+    EXPECT_EQ(game::nearestCoin({4, 0, 0}, coins), 0);
+    EXPECT_EQ(game::nearestCoin({0, 0, 0}, {}), -1);
+}
+
+TEST(LevelRules, Texts) {
+    EXPECT_EQ(game::remainingTimeText(45.3f), "0:45:16");
+    EXPECT_EQ(game::wholeNumber(0.4f), "0");
+    EXPECT_EQ(game::wholeNumber(-0.2f), "0");
+    EXPECT_EQ(game::wholeNumber(59.5f), "60");
+    EXPECT_EQ(game::floatText(92.5f), "92.5");
+    EXPECT_EQ(game::floatText(90.0f), "90");
+}
+
+TEST(LevelRules, CountUpLandsExactlyOnTheTarget) {
+    float v = 0.0f;
+    int frames = 0;
+    while (v != 280.0f && frames < 1000) {
+        v = game::countStep(v, 0.0f, 280.0f, 1.5f, 1.0f / 60.0f);
+        ++frames;
+    }
+    EXPECT_EQ(v, 280.0f);
+    EXPECT_NEAR(frames, 40, 1);  // 1 / 1.5 s at 60 frames a second
+    EXPECT_EQ(game::countStep(100.0f, 100.0f, 40.0f, 1.5f, 1.0f), 40.0f);  // counting down clamps too
+}
+
+}  // namespace
