@@ -1,0 +1,101 @@
+#include "engine/audio/clip_library.h"
+
+#include "engine/audio/clip_recipe.h"
+#include "engine/audio/clip_synth.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace eng {
+
+namespace {
+
+// nlohmann's messages start with an "[json.exception.…]" tag that means nothing to a reader.
+std::string plainMessage(const std::exception& e) {
+    std::string m = e.what();
+    if (m.starts_with("[json.exception.")) {
+        if (auto end = m.find("] "); end != std::string::npos) m.erase(0, end + 2);
+    }
+    return m;
+}
+
+std::string escapeKey(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool ClipLibrary::loadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        log_.error(path + ": cannot read the clip recipes; no clips loaded from it");
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return loadText(text.str(), path);
+}
+
+bool ClipLibrary::loadText(std::string_view text, const std::string& source) {
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        log_.error(source + ": " + plainMessage(e) + "; no clips loaded from it");
+        return false;
+    }
+    const auto fileError = [&](const std::string& where, const std::string& what) {
+        log_.error(source + ": " + where + ": " + what + "; no clips loaded from it");
+        return false;
+    };
+    if (!doc.is_object()) return fileError("(root)", std::string("expected an object, found ") + doc.type_name());
+    for (const auto& item : doc.items())
+        if (item.key() != "clips") return fileError("/" + escapeKey(item.key()), "unknown field (expected \"clips\")");
+    if (!doc.contains("clips")) return fileError("(root)", "missing field \"clips\"");
+    const nlohmann::json& clips = doc["clips"];
+    if (!clips.is_object()) return fileError("/clips", std::string("expected an object, found ") + clips.type_name());
+
+    bool ok = true;
+    for (const auto& item : clips.items()) {
+        const std::string& name = item.key();
+        const std::string where = "/clips/" + escapeKey(name);
+        std::shared_ptr<const AudioClip> clip;
+        try {
+            clip = std::make_shared<const AudioClip>(synthesiseClip(name, readClipRecipe(item.value(), where)));
+        } catch (const RecipeError& e) {
+            log_.error(source + ": " + e.where() + ": " + e.what() + "; clip \"" + name + "\" is silent");
+            clip = std::make_shared<const AudioClip>(AudioClip::silent(name));
+            ok = false;
+        }
+        clips_[name] = std::move(clip);
+        missing_.erase(name);
+    }
+    return ok;
+}
+
+std::shared_ptr<const AudioClip> ClipLibrary::get(std::string_view name) {
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    if (auto it = missing_.find(name); it != missing_.end()) return it->second;
+    log_.error("unknown audio clip \"" + std::string(name) + "\"; playing silence instead");
+    auto silent = std::make_shared<const AudioClip>(AudioClip::silent(std::string(name)));
+    missing_.emplace(std::string(name), silent);
+    return silent;
+}
+
+std::vector<std::string> ClipLibrary::names() const {
+    std::vector<std::string> out;
+    out.reserve(clips_.size());
+    for (const auto& [name, clip] : clips_) out.push_back(name);
+    return out;
+}
+
+}  // namespace eng
+

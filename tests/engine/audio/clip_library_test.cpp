@@ -1,0 +1,179 @@
+#include "engine/audio/clip_library.h"
+
+#include "tests/engine/audio/audio_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace eng {
+namespace {
+
+// The game's own recipes, synthesised once for the whole suite.
+class GameClips : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        log_ = new Log;
+        log_->setEchoToStderr(false);
+        library_ = new ClipLibrary(*log_);
+        loaded_ = library_->loadFile(std::string(TARVOLT_SOURCE_DIR) + "/assets/audio/clips.json");
+    }
+    static void TearDownTestSuite() {
+        delete library_;
+        delete log_;
+    }
+    static Log* log_;
+    static ClipLibrary* library_;
+    static bool loaded_;
+};
+Log* GameClips::log_ = nullptr;
+ClipLibrary* GameClips::library_ = nullptr;
+bool GameClips::loaded_ = false;
+
+TEST_F(GameClips, EveryClipTheGameNeedsSoundsWithinRange) {
+    ASSERT_TRUE(loaded_);
+    EXPECT_TRUE(log_->lines().empty()) << log_->lines().front();
+    struct Case {
+        const char* name;
+        bool loops;
+        double minSeconds, maxSeconds;
+    };
+    const Case cases[] = {
+        {"click", false, 0.01, 0.2},  {"coin", false, 0.1, 1.0},    {"star", false, 0.3, 2.0},
+        {"win", false, 1.0, 5.0},     {"engine", true, 0.1, 4.0},   {"skid", true, 0.1, 4.0},
+        {"boost", false, 0.3, 3.0},   {"music_menu", true, 8.0, 16.0}, {"music_level", true, 8.0, 16.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(library_->contains(c.name));
+        const auto clip = library_->get(c.name);
+        EXPECT_EQ(clip->seamless, c.loops);
+        EXPECT_GE(clip->seconds(), c.minSeconds);
+        EXPECT_LE(clip->seconds(), c.maxSeconds);
+        bool finite = true;
+        for (float s : clip->samples) finite = finite && std::isfinite(s);
+        EXPECT_TRUE(finite);
+        EXPECT_LE(test::peakOf(clip->samples), 1.0f);
+        EXPECT_GT(test::peakOf(clip->samples), 0.2f);
+        EXPECT_GT(test::rmsOf(clip->samples), 0.02f);
+    }
+}
+
+TEST_F(GameClips, LoopsRunFromTheirLastFrameIntoTheFirstWithoutAClick) {
+    for (const char* name : {"engine", "skid", "music_menu", "music_level"}) {
+        SCOPED_TRACE(name);
+        const auto& s = library_->get(name)->samples;
+        EXPECT_LE(test::loopJoinBend(s), test::largestInnerBend(s));
+    }
+    // The measure is sharp enough to hear a loop cut a few frames short.
+    std::vector<float> cut = library_->get("engine")->samples;
+    cut.resize(cut.size() - 37);
+    EXPECT_GT(test::loopJoinBend(cut), test::largestInnerBend(cut));
+}
+
+// A file with a good clip and a bad one: only the bad one is lost, to one clear line.
+TEST(ClipLibrary, MalformedRecipeIsOneLineNamingFileAndPlaceAndItsClipIsSilent) {
+    struct Case {
+        const char* bad;    // the recipe of clip "bad"
+        const char* where;  // JSON pointer the line must name
+        const char* what;   // and the problem
+    };
+    const Case cases[] = {
+        {R"({"layers": [{"osc": "kazoo", "seq": "A4"}]})", "/clips/bad/layers/0/osc", "unknown oscillator \"kazoo\""},
+        {R"({"colour": 1, "layers": [{"osc": "sine", "seq": "A4"}]})", "/clips/bad/colour", "unknown field \"colour\""},
+        {R"({"layers": [{"osc": "sine", "gain": -1, "seq": "A4"}]})", "/clips/bad/layers/0/gain", "-1 is outside 0..4"},
+        {R"({"tempo": "fast", "layers": [{"osc": "sine", "seq": "A4"}]})", "/clips/bad/tempo", "expected a number, found string"},
+        {R"({"layers": [{"osc": "sine", "seq": "A4 H4:2"}]})", "/clips/bad/layers/0/seq", "token 2 \"H4:2\": unknown note name \"H4\""},
+        {R"({"layers": [{"osc": "sine", "seq": "A4:zero"}]})", "/clips/bad/layers/0/seq", "token 1 \"A4:zero\": the beats after ':'"},
+        {R"({"layers": [{"osc": "sine", "seq": "A4@9"}]})", "/clips/bad/layers/0/seq", "the gain after '@'"},
+        {R"({"loop": true, "layers": [{"osc": "sine", "seq": "A4"}]})", "/clips/bad", "a looping clip needs a \"length\""},
+        {R"({"length": 1, "layers": [{"osc": "sine", "seq": "A4 A4"}]})", "/clips/bad/layers/0", "starts after the clip's length"},
+        {R"({"layers": [{"osc": "sine", "notes": [{"length": 100, "freq": 440}]}]})", "/clips/bad", "longer than the 30 s"},
+        {R"({"length": 100, "layers": [{"osc": "sine", "seq": "A4"}]})", "/clips/bad/length", "longer than the 30 s"},
+        {R"({})", "/clips/bad", "missing field \"layers\""},
+        {R"({"layers": []})", "/clips/bad/layers", "non-empty list"},
+        {R"({"layers": [{"osc": "sine"}]})", "/clips/bad/layers/0", "a layer needs notes"},
+        {R"({"layers": [{"osc": "sine", "notes": [{"note": "A4", "freq": 440}]}]})", "/clips/bad/layers/0/notes/0", "exactly one of"},
+        {R"({"layers": [{"osc": "sine", "notes": [{"chord": ["C4", 5]}]}]})", "/clips/bad/layers/0/notes/0/chord/1", "5 Hz is outside 20..20000"},
+        {R"({"length": 1, "loop": true, "layers": [{"osc": "noise", "lowpass": 300, "lowpassTo": 900, "notes": [{"freq": 440}]}]})",
+         "/clips/bad/layers/0/lowpassTo", "cannot sweep"},
+        {R"(3)", "/clips/bad", "expected an object, found number"},
+        {R"({"layers": [{"osc": "sine", "env": {"sustain": 2}, "seq": "A4"}]})", "/clips/bad/layers/0/env/sustain", "2 is outside 0..1"},
+        {R"({"layers": [{"osc": "sine", "tremolo": {"speed": 3}, "seq": "A4"}]})", "/clips/bad/layers/0/tremolo/speed", "unknown field \"speed\""},
+        {R"({"layers": [{"osc": "sine", "repeat": 1.5, "seq": "A4"}]})", "/clips/bad/layers/0/repeat", "expected a whole number"},
+        {R"({"layers": [{"osc": "sine", "repeat": 2, "notes": [{"freq": 440}]}]})", "/clips/bad/layers/0/repeat", "place a \"seq\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bad);
+        Log log;
+        log.setEchoToStderr(false);
+        ClipLibrary library(log);
+        const std::string file = std::string(R"({"clips": {"ok": {"layers": [{"osc": "sine", "seq": "A4:0.1"}]}, "bad": )") +
+                                 c.bad + "}}";
+        EXPECT_FALSE(library.loadText(file, "test/clips.json"));
+        ASSERT_EQ(log.lines().size(), 1u);
+        const std::string& line = log.lines()[0];
+        EXPECT_EQ(log.count(LogLevel::Error), 1);
+        EXPECT_NE(line.find("test/clips.json: " + std::string(c.where) + ": "), std::string::npos) << line;
+        EXPECT_NE(line.find(c.what), std::string::npos) << line;
+        EXPECT_NE(line.find("clip \"bad\" is silent"), std::string::npos) << line;
+
+        const auto bad = library.get("bad");
+        EXPECT_EQ(test::peakOf(bad->samples), 0.0f);
+        EXPECT_GT(bad->frames(), 0);
+        EXPECT_LE(bad->seconds(), 0.5);
+        EXPECT_GT(test::peakOf(library.get("ok")->samples), 0.5f);
+        EXPECT_EQ(log.lines().size(), 1u);  // a silenced clip is a known clip: asking for it says nothing more
+    }
+}
+
+TEST(ClipLibrary, UnusableFileIsOneLineAndLoadsNothing) {
+    struct Case {
+        const char* text;
+        const char* what;
+    };
+    const Case cases[] = {
+        {R"({"clips": {)", "parse error at line 1, column 12"},
+        {R"([])", "(root): expected an object, found array"},
+        {R"({"clips": {}, "extra": 1})", "/extra: unknown field"},
+        {R"({"clips": []})", "/clips: expected an object, found array"},
+        {R"({"sounds": {}})", "/sounds: unknown field"},
+        {R"({})", "(root): missing field \"clips\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Log log;
+        log.setEchoToStderr(false);
+        ClipLibrary library(log);
+        EXPECT_FALSE(library.loadText(c.text, "broken.json"));
+        ASSERT_EQ(log.count(LogLevel::Error), 1);
+        EXPECT_NE(log.lines()[0].find("broken.json: "), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(c.what), std::string::npos) << log.lines()[0];
+        EXPECT_TRUE(library.names().empty());
+    }
+
+    Log log;
+    log.setEchoToStderr(false);
+    ClipLibrary library(log);
+    EXPECT_FALSE(library.loadFile("/nonexistent/clips.json"));
+    EXPECT_EQ(log.count(LogLevel::Error, "/nonexistent/clips.json: cannot read"), 1);
+}
+
+TEST(ClipLibrary, UnknownNameIsReportedOnceAndPlaysSilence) {
+    Log log;
+    log.setEchoToStderr(false);
+    ClipLibrary library(log);
+    const auto first = library.get("hooter");
+    const auto again = library.get("hooter");
+    EXPECT_EQ(log.count(LogLevel::Error, "unknown audio clip \"hooter\""), 1);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(first, again);
+    EXPECT_GT(first->frames(), 0);
+    EXPECT_EQ(test::peakOf(first->samples), 0.0f);
+    EXPECT_FALSE(library.contains("hooter"));
+}
+
+}  // namespace
+}  // namespace eng
