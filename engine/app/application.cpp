@@ -1,0 +1,169 @@
+#include "engine/app/application.h"
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/sdl_input.h"
+#include "engine/core/engine.h"
+#include "engine/platform/app_services.h"
+#include "engine/platform/data_dir.h"
+#include "engine/platform/prefs_store.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/window.h"
+
+namespace eng {
+
+namespace {
+
+std::string defaultAssetsDir() {
+    // An installed game keeps its data beside the executable; a build tree uses the sources.
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n > 0) {
+        buf[n] = '\0';
+        std::string dir(buf);
+        dir = dir.substr(0, dir.rfind('/'));
+        std::ifstream probe(dir + "/assets/scenes/splash.json");
+        if (probe) return dir + "/assets";
+    }
+    return TARVOLT_SOURCE_DIR "/assets";
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+std::string runSummary(Engine& engine) {
+    // FNV-1a over every object's name, flag and world placement, in scene order.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    for (const auto& o : engine.scene().objects()) {
+        mix(o->name().data(), o->name().size());
+        const bool active = o->activeInHierarchy();
+        mix(&active, sizeof active);
+        const vec3 p = o->transform().position();
+        const quat q = o->transform().rotation();
+        mix(&p, sizeof p);
+        mix(&q, sizeof q);
+    }
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "{\"frames\":%lld,\"game_seconds\":%.3f,\"objects\":%zu,\"scene\":%d,\"state\":\"%016llx\"}",
+                  engine.time().frameCount, engine.time().time, engine.scene().objects().size(),
+                  engine.scenes().activeSceneIndex(), static_cast<unsigned long long>(h));
+    return buf;
+}
+
+int runApp(int argc, char** argv, const GameDef& game) {
+    const auto processStart = std::chrono::steady_clock::now();
+    AppOptions opt;
+    opt.assetsDir = defaultAssetsDir();
+    CLI::App cli{game.title + ": a stunt driving game"};
+    addEngineOptions(cli, opt);
+    if (game.addOptions) game.addOptions(cli);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+
+    if (opt.dataDir.empty()) opt.dataDir = defaultDataDir();
+    const bool haveDataDir = !opt.dataDir.empty() && ensureDir(opt.dataDir);
+    std::unique_ptr<Window> window;  // outlives the engine, whose renderer needs its GL context
+    Engine engine(EngineDef{opt.assetsDir, haveDataDir ? opt.dataDir : "", opt.echoLog});
+    if (haveDataDir)
+        engine.log().openFile(opt.dataDir + "/tarvolt.log");
+    else
+        engine.log().warning("no usable data folder; progress is kept in memory only");
+
+    engine.provide(haveDataDir ? PrefsStore::open(prefsFilePath(opt.dataDir), engine.log()) : PrefsStore::openInMemory(engine.log()));
+    auto& app = engine.provide(std::make_unique<AppServices>(engine.log()));
+
+    if (!opt.headless) {
+        WindowDef wd;
+        wd.title = game.title;
+        wd.width = opt.width;
+        wd.height = opt.height;
+        wd.vsync = opt.vsync;
+        wd.fullscreen = opt.fullscreen;
+        auto created = Window::create(wd, engine.log());
+        if (!created.window) {
+            std::fprintf(stderr, "%s\n", created.error.c_str());
+            return 1;
+        }
+        window = std::move(created.window);
+    }
+    std::unique_ptr<Renderer> renderer;
+    if (window)
+        renderer = std::make_unique<GlRenderer>(engine.log(), opt.quality >= 0 ? static_cast<Quality>(opt.quality) : Quality::Medium);
+    else
+        renderer = std::make_unique<NullRenderer>(engine.log());
+    auto& render = engine.provide(std::make_unique<RenderSystem>(engine, std::move(renderer), window.get()));
+
+    registerEngineClasses(engine);
+    if (game.registerClasses) game.registerClasses(engine);
+    engine.scenes().setBuildList(game.buildList);
+    if (!opt.inputScript.empty()) {
+        try {
+            engine.setInputScript(InputScript::parse(readText(opt.inputScript)));
+        } catch (const DataError& e) {
+            std::fprintf(stderr, "%s: %s: %s\n", opt.inputScript.c_str(), e.location().c_str(), e.what());
+            return 2;
+        }
+    }
+    if (game.beforeFirstScene) game.beforeFirstScene(engine);
+    try {
+        if (!engine.scenes().loadNow(opt.scene)) return 3;
+    } catch (const ContentError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 3;
+    }
+
+    SdlInput sdlInput;
+    bool firstFrameReported = false;
+    auto last = std::chrono::steady_clock::now();
+    for (long long frame = 1; opt.frames == 0 || frame <= opt.frames; ++frame) {
+        float dt = opt.frameSeconds;
+        if (window) {
+            SDL_Event ev;
+            while (SDL_PollEvent(&ev)) {
+                if (ev.type == SDL_QUIT) app.quit();
+                window->handleEvent(ev);
+                sdlInput.handle(ev, engine.input());
+            }
+            sdlInput.poll(engine.input());
+            const auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        if (!opt.screenshot.empty() && opt.frames > 0 && frame == opt.frames) render.requestScreenshot(opt.screenshot);
+        engine.runFrame(dt);
+        if (window) render.present();
+        if (!firstFrameReported) {
+            firstFrameReported = true;
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart).count();
+            engine.log().info("first frame presented " + std::to_string(static_cast<int>(ms)) + " ms after start");
+        }
+        if (app.quitRequested()) break;
+        if (game.finished && game.finished(engine)) break;
+    }
+    if (game.atExit) game.atExit(engine);
+    if (opt.headless) std::printf("%s\n", runSummary(engine).c_str());
+    engine.get<PrefsStore>().flush();
+    return 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,40 @@
+// The main loop: parses the command line, builds the engine context with its services, opens the
+// window (or runs headless), loads the first scene and runs frames until the game quits or the
+// frame count is reached. The executable's main hands over here with the game's part.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/app/app_options.h"
+
+namespace CLI {
+class App;
+}
+
+namespace eng {
+
+class Engine;
+
+struct GameDef {
+    std::string title = "Tarvolt";
+    std::vector<std::string> buildList;                      // scene files by index, relative to the assets
+    std::function<void(Engine&)> registerClasses;            // the game's component classes
+    std::function<void(CLI::App&)> addOptions;               // the game's own command-line options
+    std::function<void(Engine&)> beforeFirstScene;           // after the services exist
+    std::function<bool(Engine&)> finished;                   // true ends the run (a headless drive's outcome)
+    std::function<void(Engine&)> atExit;                     // before the engine goes, e.g. a final report
+};
+
+// Registers every engine component class (physics, render, UI, audio, vehicle) with `engine`.
+void registerEngineClasses(Engine& engine);
+
+// Returns the process exit code.
+int runApp(int argc, char** argv, const GameDef& game);
+
+// The headless run summary: frames, game seconds and a hash of every object's placement, so two
+// runs with the same input can be compared.
+std::string runSummary(Engine& engine);
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+// The rendering service of the engine context: owns the renderer (OpenGL in a window, null when
+// headless) and, each frame, draws the shown mesh renderers and particle effects as seen by the
+// main camera, lit by the scene's render settings.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/service.h"
+#include "engine/render/frame_params.h"
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+class Engine;
+class Window;
+
+class RenderSystem : public Service {
+public:
+    // `window` may be null (headless): the renderer is then a NullRenderer.
+    RenderSystem(Engine& engine, std::unique_ptr<Renderer> renderer, Window* window);
+    ~RenderSystem() override;
+
+    Renderer& renderer() { return *renderer_; }
+    Window* window() const { return window_; }
+    bool headless() const { return window_ == nullptr; }
+
+    // 0 Low, 1 Medium, 2 High; takes effect from the next frame.
+    void setQualityLevel(int level);
+    int qualityLevel() const;
+
+    // Asks for a PNG of the next presented frame.
+    void requestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
+
+    // The lighting of the last frame (sky, fog, sun), as the scene's settings gave it.
+    const FrameParams& lastFrame() const { return frame_; }
+
+    void render() override;
+    // After the UI has drawn: screenshot, then present.
+    void present();
+
+private:
+    Engine& engine_;
+    std::unique_ptr<Renderer> renderer_;
+    Window* window_;
+    FrameParams frame_;
+    std::string screenshotPath_;
+};
+
+}  // namespace eng
