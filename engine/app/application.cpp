@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/app/sdl_input.h"
+#include "engine/audio/audio_service.h"
 #include "engine/core/engine.h"
 #include "engine/platform/app_services.h"
 #include "engine/platform/data_dir.h"
@@ -113,6 +114,8 @@ int runApp(int argc, char** argv, const GameDef& game) {
         renderer = std::make_unique<NullRenderer>(engine.log());
     auto& render = engine.provide(std::make_unique<RenderSystem>(engine, std::move(renderer), window.get()));
 
+    auto& audio = engine.provide(std::make_unique<AudioService>(engine, AudioDef{opt.headless, engine.assetPath("audio/clips.json"), {}, {}}));
+
     registerEngineClasses(engine);
     if (game.registerClasses) game.registerClasses(engine);
     engine.scenes().setBuildList(game.buildList);
@@ -141,6 +144,8 @@ int runApp(int argc, char** argv, const GameDef& game) {
             SDL_Event ev;
             while (SDL_PollEvent(&ev)) {
                 if (ev.type == SDL_QUIT) app.quit();
+                if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) audio.audio().setFocus(false);
+                if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) audio.audio().setFocus(true);
                 window->handleEvent(ev);
                 sdlInput.handle(ev, engine.input());
             }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/reflect.h"
 #include "engine/core/sequence.h"
 
 namespace eng {
