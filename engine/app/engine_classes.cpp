@@ -1,6 +1,10 @@
 #include "engine/app/application.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_settings.h"
 
 namespace eng {
 
@@ -8,6 +12,10 @@ void registerEngineClasses(Engine& engine) {
     auto& c = engine.classes();
     c.add<AudioSource>("AudioSource");
     c.add<AudioListener>("AudioListener");
+    c.add<MeshRenderer>("MeshRenderer");
+    c.add<Camera>("Camera");
+    c.add<RenderSettings>("RenderSettings");
+    c.add<ParticleSystem>("ParticleSystem");
 }
 
 }  // namespace eng

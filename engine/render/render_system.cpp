@@ -1,9 +1,34 @@
 #include "engine/render/render_system.h"
 
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/procedural_mesh.h"
+#include "engine/render/procedural_texture.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/window.h"
 
 namespace eng {
+
+namespace {
+vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+LightingParams lightingOf(const RenderSettings& s) {
+    LightingParams l;
+    l.sunDirection = s.sunDirection;
+    l.sunColor = rgb(s.sunColor);
+    l.ambientSky = rgb(s.ambientSky);
+    l.ambientGround = rgb(s.ambientGround);
+    l.fogColor = rgb(s.fogColor);
+    l.fogStart = s.fogStart;
+    l.fogEnd = s.fogEnd;
+    l.skyTop = rgb(s.skyTop);
+    l.skyHorizon = rgb(s.skyHorizon);
+    l.skyBottom = rgb(s.skyBottom);
+    return l;
+}
+}  // namespace
 
 RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<Renderer> renderer, Window* window)
     : engine_(engine), renderer_(std::move(renderer)), window_(window) {}
@@ -17,10 +42,94 @@ void RenderSystem::setQualityLevel(int level) {
 
 int RenderSystem::qualityLevel() const { return static_cast<int>(renderer_->quality()); }
 
+MeshData RenderSystem::buildMesh(const MeshSpec& spec) {
+    if (spec.kind == "box") return makeBox(spec.size);
+    if (spec.kind == "cylinder") return makeCylinder(spec.radius, spec.height, spec.segments);
+    if (spec.kind == "sphere") return makeSphere(spec.radius, spec.rings, spec.segments);
+    if (spec.kind == "cloud") {
+        CloudPuffDef def;
+        def.radius = spec.radius;
+        def.seed = static_cast<uint32_t>(spec.seed);
+        return makeCloudPuff(def);
+    }
+    if (spec.kind == "ribbon" && spec.path.size() >= 2) {
+        RibbonDef def;
+        def.path = spec.path;
+        def.bankDegrees = spec.bank;
+        def.bankDegrees.resize(spec.path.size(), spec.bank.empty() ? 0.0f : spec.bank.back());
+        def.width = spec.width;
+        def.thickness = spec.thickness;
+        def.uvScale = spec.uvScale;
+        return makeRibbon(def);
+    }
+    engine_.log().error("mesh kind '" + spec.kind + "' is unknown or incomplete; drawing a box");
+    return makeBox(vec3(1.0f));
+}
+
+MeshHandle RenderSystem::meshFor(const MeshSpec& spec) {
+    const std::string key = spec.key();
+    if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
+    const MeshHandle h = renderer_->createMesh(buildMesh(spec));
+    meshes_.emplace(key, h);
+    return h;
+}
+
+TextureHandle RenderSystem::textureFor(const std::string& name) {
+    if (name.empty()) return {};
+    if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+    TextureHandle h;
+    if (name == "checker")
+        h = renderer_->createTexture(makeCheckerTexture(64, 8, {0.95f, 0.95f, 0.95f, 1.0f}, {0.15f, 0.15f, 0.18f, 1.0f}));
+    else if (name == "road")
+        h = renderer_->createTexture(makeRoadTexture());
+    else if (name == "stripes")
+        h = renderer_->createTexture(makeStripeTexture(64, 4, {1, 0.8f, 0.1f, 1}, {0.1f, 0.1f, 0.1f, 1}, true));
+    else
+        h = renderer_->loadTexture(engine_.assetPath(name));
+    textures_.emplace(name, h);
+    return h;
+}
+
+Material RenderSystem::materialFor(const MaterialSpec& spec) {
+    Material m;
+    m.baseColor = spec.color.rgba();
+    m.emissive = rgb(spec.emissive);
+    m.shininess = spec.shininess;
+    m.specular = spec.specular;
+    m.texture = textureFor(spec.texture);
+    return m;
+}
+
 void RenderSystem::render() {
     if (!window_) return;
+    Scene& scene = engine_.scene();
     frame_.viewportSize = window_->drawableSize();
+    if (const auto* settings = scene.findObjectOfType<RenderSettings>()) {
+        frame_.lighting = lightingOf(*settings);
+        frame_.shadow.radius = settings->shadowRadius;
+    }
+    if (const auto* cam = scene.findObjectOfType<Camera>()) {
+        frame_.camera.view = cam->viewMatrix();
+        frame_.camera.fovYDegrees = cam->fieldOfView;
+        frame_.camera.nearPlane = cam->nearPlane;
+        frame_.camera.farPlane = cam->farPlane;
+        frame_.shadow.focus = cam->transform().position() + cam->transform().forward() * 12.0f;
+    }
     renderer_->beginFrame(frame_);
+    for (auto* mr : scene.findObjectsOfType<MeshRenderer>()) {
+        if (!mr->enabled()) continue;
+        scratch_.clear();
+        for (const auto& spec : mr->materialsView()) scratch_.push_back(materialFor(spec));
+        DrawItem item;
+        item.mesh = meshFor(mr->mesh);
+        item.materials = scratch_;
+        item.model = mr->transform().localToWorld();
+        item.lightmapScaleOffset = mr->lightmapScaleOffset;
+        item.castShadows = mr->castShadows;
+        renderer_->submit(item);
+    }
+    for (auto* ps : scene.findObjectsOfType<ParticleSystem>())
+        if (ps->effect() && ps->effect()->alive()) renderer_->submitParticles(*ps->effect());
     renderer_->endFrame();
 }
 

@@ -3,11 +3,14 @@
 // main camera, lit by the scene's render settings.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/service.h"
 #include "engine/render/frame_params.h"
+#include "engine/render/mesh_spec.h"
 #include "engine/render/renderer.h"
 
 namespace eng {
@@ -39,12 +42,21 @@ public:
     // After the UI has drawn: screenshot, then present.
     void present();
 
+    // GPU resources of data records, made once and shared by every renderer that asks.
+    MeshHandle meshFor(const MeshSpec& spec);
+    TextureHandle textureFor(const std::string& name);
+    Material materialFor(const MaterialSpec& spec);
+
 private:
+    MeshData buildMesh(const MeshSpec& spec);
     Engine& engine_;
     std::unique_ptr<Renderer> renderer_;
     Window* window_;
     FrameParams frame_;
     std::string screenshotPath_;
+    std::map<std::string, MeshHandle> meshes_;
+    std::map<std::string, TextureHandle> textures_;
+    std::vector<Material> scratch_;
 };
 
 }  // namespace eng

@@ -1,0 +1,61 @@
+// Data records of meshes and materials as scene files write them: a procedural mesh by kind and
+// size, and a material by colour and texture name. Resolved to GPU handles by the RenderSystem.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/reflect.h"
+
+namespace eng {
+
+struct MeshSpec {
+    std::string kind = "box";        // "box", "cylinder", "sphere", "ribbon" or "cloud"
+    vec3 size{1.0f};                 // box edges, metres
+    float radius = 0.5f;             // cylinder, sphere, cloud
+    float height = 1.0f;             // cylinder
+    int segments = 24;               // cylinder, sphere
+    int rings = 12;                  // sphere
+    std::vector<vec3> path;          // ribbon centre line, metres
+    std::vector<float> bank;         // ribbon roll per path point, degrees
+    float width = 8.0f;              // ribbon
+    float thickness = 0.6f;          // ribbon
+    float uvScale = 0.1f;            // ribbon texture repeats per metre
+    int seed = 1;                    // cloud lobes
+
+    static void reflect(RecordReflect<MeshSpec>& r) {
+        r.field("kind", &MeshSpec::kind)
+            .field("size", &MeshSpec::size)
+            .field("radius", &MeshSpec::radius)
+            .field("height", &MeshSpec::height)
+            .field("segments", &MeshSpec::segments)
+            .field("rings", &MeshSpec::rings)
+            .field("path", &MeshSpec::path)
+            .field("bank", &MeshSpec::bank)
+            .field("width", &MeshSpec::width)
+            .field("thickness", &MeshSpec::thickness)
+            .field("uvScale", &MeshSpec::uvScale)
+            .field("seed", &MeshSpec::seed);
+    }
+    // A text that equal specs share: the key of the mesh cache.
+    std::string key() const;
+};
+
+struct MaterialSpec {
+    Color color;                      // base colour
+    Color emissive{0, 0, 0, 1};       // glow added after lighting
+    float shininess = 32.0f;
+    float specular = 0.25f;
+    std::string texture;              // "", "checker", "road", "stripes", or a file under the assets
+
+    static void reflect(RecordReflect<MaterialSpec>& r) {
+        r.field("color", &MaterialSpec::color)
+            .field("emissive", &MaterialSpec::emissive)
+            .field("shininess", &MaterialSpec::shininess)
+            .field("specular", &MaterialSpec::specular)
+            .field("texture", &MaterialSpec::texture);
+    }
+    bool operator==(const MaterialSpec&) const = default;
+};
+
+}  // namespace eng

@@ -1,0 +1,45 @@
+// A particle effect on its object (sparkle, confetti, flames), emitting while it plays and
+// simulated in game time. Hiding the object stops and clears it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/render/particle_effect.h"
+
+namespace eng {
+
+class ParticleSystem : public Component {
+public:
+    std::string preset = "sparkle";  // "sparkle", "confetti" or "flames"
+    bool playOnEnable = true;
+    float rate = -1.0f;              // particles per second; below 0 keeps the preset's
+    float burst = 0.0f;              // particles emitted at once on Play
+    Color tint{1, 1, 1, 1};          // multiplies the preset's palette
+
+    void Play();
+    void Stop();
+    bool playing() const { return effect_ && effect_->playing(); }
+    const ParticleEffect* effect() const { return effect_.get(); }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+    static void reflect(Reflect<ParticleSystem>& r) {
+        r.field("preset", &ParticleSystem::preset)
+            .field("playOnEnable", &ParticleSystem::playOnEnable)
+            .field("rate", &ParticleSystem::rate)
+            .field("burst", &ParticleSystem::burst)
+            .field("tint", &ParticleSystem::tint)
+            .method("Play", &ParticleSystem::Play)
+            .method("Stop", &ParticleSystem::Stop);
+    }
+
+private:
+    std::unique_ptr<ParticleEffect> effect_;
+};
+
+}  // namespace eng
