@@ -1,0 +1,57 @@
+// The ad networks service: one primary network and one video network, and for the house networks
+// the stage that the UI draws. Owned by the engine context (Engine::provide); at the start of every
+// frame (beginFrame, phase 1) it advances them by the frame's real time and they deliver their
+// events, so every ad event reaches the game on the main thread before Start and Update.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/service.h"
+#include "engine/platform/ads/ad_settings.h"
+#include "engine/platform/ads/house_ad_stage.h"
+#include "engine/platform/ads/primary_ad_network.h"
+#include "engine/platform/ads/video_ad_network.h"
+
+namespace eng {
+
+class Engine;
+class Log;
+struct Time;
+
+enum class AdNetworkKind {
+    House,     // the game's own ads on the HouseAdStage
+    Scripted,  // the test doubles: nothing shows until a test says so
+};
+
+struct AdNetworksDef {
+    AdNetworkKind kind = AdNetworkKind::House;
+    AdSettings settings;  // usually loadAdSettings(engine.assetPath(kAdSettingsFile), engine.log())
+};
+
+class AdNetworks : public Service {
+public:
+    // The networks `def` asks for, reading the frame length from `engine`'s time and writing to its log.
+    static std::unique_ptr<AdNetworks> create(Engine& engine, const AdNetworksDef& def);
+    // Networks made by the caller (a test keeping pointers to its doubles); `stage` is the one the
+    // house networks among them draw on, or none.
+    AdNetworks(const Time& time, AdSettings settings, std::unique_ptr<HouseAdStage> stage,
+               std::unique_ptr<PrimaryAdNetwork> primary, std::unique_ptr<VideoAdNetwork> video);
+    ~AdNetworks() override;
+
+    PrimaryAdNetwork& primary() { return *primary_; }
+    VideoAdNetwork& video() { return *video_; }
+    // The house networks' screen and the player's actions on it; null for the scripted networks.
+    HouseAdStage* houseStage() { return stage_.get(); }
+    const AdSettings& settings() const { return settings_; }
+
+    void beginFrame() override;
+
+private:
+    const Time& time_;
+    AdSettings settings_;
+    std::unique_ptr<HouseAdStage> stage_;  // declared before the networks, which point into it
+    std::unique_ptr<PrimaryAdNetwork> primary_;
+    std::unique_ptr<VideoAdNetwork> video_;
+};
+
+}  // namespace eng
