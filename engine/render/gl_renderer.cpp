@@ -1,0 +1,477 @@
+#include "engine/render/gl_renderer.h"
+
+#include "engine/render/draw_sort.h"
+#include "engine/render/gl_shader_sources.h"
+#include "engine/render/procedural_texture.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cstring>
+
+namespace eng {
+
+namespace {
+
+constexpr Material kDefaultMaterial{};
+constexpr float kOpaqueAlpha = 0.999f;  // alpha at or above this draws in the opaque pass
+
+// From shadow clip space (-1..1) to shadow map coordinates and depth (0..1).
+const glm::mat4 kShadowBias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+
+void setMatrixUniform(GLint location, const glm::mat4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, &m[0][0]); }
+
+}  // namespace
+
+GlRenderer::GlRenderer(Log& log, Quality quality) : Renderer(log), pendingQuality_(quality), activeQuality_(quality) {
+    // Software rasterisers filter anisotropically per pixel at many times the cost of trilinear
+    // filtering (a frame of Mesa's llvmpipe slows about fourfold), so they keep trilinear.
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    softwareRasteriser_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                          name.find("Software Rasterizer") != std::string::npos;
+    if (!softwareRasteriser_ &&
+        (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") || epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")))
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
+    glGenVertexArrays(1, &emptyVao_);
+    // Capacities a busy frame reaches; past them the vectors grow once and keep the space.
+    materials_.reserve(8192);
+    draws_.reserve(4096);
+    opaque_.reserve(8192);
+    blended_.reserve(1024);
+    shadowCasters_.reserve(4096);
+}
+
+GlRenderer::~GlRenderer() {
+    meshes_.forEach([](GlMesh& m) { releaseGlMesh(m); });
+    textures_.forEach([](GlTexture& t) { glDeleteTextures(1, &t.id); });
+    targets_.forEach([](GlRenderTarget& t) { t.release(); });
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+MeshHandle GlRenderer::createMesh(const MeshData& mesh) {
+    if (const std::string problem = validateMeshData(mesh); !problem.empty()) {
+        log_.error("mesh '" + mesh.name + "' " + problem + "; it will not be drawn");
+        return {};
+    }
+    return meshes_.add(uploadGlMesh(mesh));
+}
+
+void GlRenderer::destroyMesh(MeshHandle mesh) {
+    if (auto m = meshes_.remove(mesh)) releaseGlMesh(*m);
+}
+
+GlRenderer::GlTexture GlRenderer::uploadTexture(const TextureData& data) {
+    GlTexture t;
+    t.mipmaps = data.mipmaps;
+    // Rows arrive top first; GL's v = 0 is the bottom row, as texture coordinates expect.
+    const size_t row = size_t(data.width) * 4;
+    std::vector<uint8_t> flipped(data.rgba.size());
+    for (int y = 0; y < data.height; ++y)
+        std::memcpy(&flipped[size_t(data.height - 1 - y) * row], &data.rgba[size_t(y) * row], row);
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data.width, data.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    const GLint wrap = data.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    const GLint mag = data.nearest ? GL_NEAREST : GL_LINEAR;
+    const GLint min = data.mipmaps ? (data.nearest ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR) : mag;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    if (data.mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        if (maxAnisotropy_ > 1.0f)
+            glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(settings_.anisotropy, maxAnisotropy_));
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return t;
+}
+
+TextureHandle GlRenderer::createTexture(const TextureData& texture) {
+    if (!texture.valid()) {
+        log_.error("texture '" + texture.name + "' has no valid pixels; using a checker texture");
+        return textures_.add(uploadTexture(makeCheckerTexture()));
+    }
+    return textures_.add(uploadTexture(texture));
+}
+
+void GlRenderer::destroyTexture(TextureHandle texture) {
+    if (auto t = textures_.remove(texture)) glDeleteTextures(1, &t->id);
+}
+
+RenderTargetHandle GlRenderer::createRenderTarget(glm::ivec2 size) {
+    GlRenderTarget target;
+    if (!target.create(GlRenderTarget::Kind::Color, size)) {
+        log_.error("cannot create a " + std::to_string(size.x) + "x" + std::to_string(size.y) + " render target");
+        return {};
+    }
+    return targets_.add(std::move(target));
+}
+
+void GlRenderer::destroyRenderTarget(RenderTargetHandle target) { targets_.remove(target); }
+
+GLuint GlRenderer::textureId(TextureHandle handle) const {
+    const GlTexture* t = textures_.get(handle);
+    return t ? t->id : 0;
+}
+
+void GlRenderer::overrideFragmentSourceForTest(ShaderKind kind, std::string source) {
+    overrides_[int(kind)] = std::move(source);
+    switch (kind) {
+        case ShaderKind::Lit: lit_.program.release(), litTaps_ = -1; break;
+        case ShaderKind::Sky: sky_.release(); break;
+        case ShaderKind::Shadow: shadow_.release(); break;
+        case ShaderKind::Particle: particles_.dropProgram(); break;
+    }
+}
+
+void GlRenderer::applyQuality() {
+    activeQuality_ = pendingQuality_;
+    settings_ = qualitySettings(activeQuality_);
+    if (settings_.shadowMapSize > 0) {
+        const glm::ivec2 size(settings_.shadowMapSize);
+        if (!shadowMap_.matches(GlRenderTarget::Kind::ShadowDepth, size) &&
+            !shadowMap_.create(GlRenderTarget::Kind::ShadowDepth, size)) {
+            log_.error("cannot create the shadow map; drawing without shadows");
+            settings_.shadowMapSize = 0;
+            settings_.shadowTaps = 0;
+        }
+    } else {
+        shadowMap_.release();
+    }
+    if (settings_.msaaSamples == 0) msaa_.release();  // made at the frame's size when first needed
+    if (maxAnisotropy_ > 1.0f) {
+        const float a = std::min(settings_.anisotropy, maxAnisotropy_);
+        textures_.forEach([a](GlTexture& t) {
+            if (!t.mipmaps) return;
+            glBindTexture(GL_TEXTURE_2D, t.id);
+            glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, a);
+        });
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    qualityApplied_ = true;
+}
+
+void GlRenderer::ensureLitProgram() {
+    if (lit_.program.built() && litTaps_ == settings_.shadowTaps) return;
+    litTaps_ = settings_.shadowTaps;
+    const std::string defines = "#define SHADOW_TAPS " + std::to_string(litTaps_) + "\n";
+    const std::string& fs = overrides_[int(ShaderKind::Lit)];
+    lit_.program.build("lit", kLitVertex, fs.empty() ? kLitFragment : std::string_view(fs), defines, log_);
+    const GlShaderProgram& p = lit_.program;
+    lit_.viewProj = p.uniform("uViewProj");
+    lit_.model = p.uniform("uModel");
+    lit_.normalMatrix = p.uniform("uNormalMatrix");
+    lit_.lightmapST = p.uniform("uLightmapST");
+    lit_.shadowMatrix = p.uniform("uShadowMatrix");
+    lit_.sunDirection = p.uniform("uSunDirection");
+    lit_.shadowTexel = p.uniform("uShadowTexel");
+    lit_.baseColor = p.uniform("uBaseColor");
+    lit_.emissive = p.uniform("uEmissive");
+    lit_.shininess = p.uniform("uShininess");
+    lit_.specular = p.uniform("uSpecular");
+    lit_.hasTexture = p.uniform("uHasTexture");
+    lit_.hasLightmap = p.uniform("uHasLightmap");
+    lit_.sunColor = p.uniform("uSunColor");
+    lit_.ambientSky = p.uniform("uAmbientSky");
+    lit_.ambientGround = p.uniform("uAmbientGround");
+    lit_.fogColor = p.uniform("uFogColor");
+    lit_.fogRange = p.uniform("uFogRange");
+    lit_.cameraPos = p.uniform("uCameraPos");
+    lit_.shadowMapTexel = p.uniform("uShadowMapTexel");
+    glUseProgram(p.id());
+    glUniform1i(p.uniform("uTexture"), 0);
+    glUniform1i(p.uniform("uLightmap"), 1);
+    glUniform1i(p.uniform("uShadowMap"), 2);
+}
+
+void GlRenderer::ensureProgram(GlShaderProgram& program, ShaderKind kind) {
+    if (program.built()) return;
+    const std::string& fs = overrides_[int(kind)];
+    if (kind == ShaderKind::Sky) program.build("sky", kSkyVertex, fs.empty() ? kSkyFragment : std::string_view(fs), "", log_);
+    else program.build("shadow", kShadowVertex, fs.empty() ? kShadowFragment : std::string_view(fs), "", log_);
+}
+
+void GlRenderer::beginFrame(const FrameParams& frame) {
+    if (!qualityApplied_ || pendingQuality_ != activeQuality_) applyQuality();
+    frame_ = frame;
+    frame_.viewportSize = glm::max(frame.viewportSize, glm::ivec2(1));
+    if (const GlRenderTarget* t = targets_.get(frame.target)) frame_.viewportSize = t->size();
+    const CameraParams& cam = frame_.camera;
+    const float aspect = float(frame_.viewportSize.x) / float(frame_.viewportSize.y);
+    const float nearPlane = std::max(cam.nearPlane, 1e-3f);
+    const glm::mat4 projection = glm::perspective(glm::radians(std::clamp(cam.fovYDegrees, 1.0f, 179.0f)), aspect,
+                                                  nearPlane, std::max(cam.farPlane, nearPlane * 2.0f));
+    viewProj_ = projection * cam.view;
+    const glm::mat4 cameraToWorld = glm::inverse(cam.view);
+    cameraPos_ = glm::vec3(cameraToWorld[3]);
+    viewFrustum_ = Frustum(viewProj_);
+    const float sunLength = glm::length(frame_.lighting.sunDirection);
+    sunDir_ = sunLength > 1e-6f ? frame_.lighting.sunDirection / sunLength : glm::vec3(0, 1, 0);
+    if (settings_.shadowMapSize > 0) {
+        const ShadowParams& s = frame_.shadow;
+        shadowVolume_ = fitShadowVolume(sunDir_, s.focus, s.radius, s.casterDistance, settings_.shadowMapSize);
+        shadowFrustum_ = Frustum(shadowVolume_.viewProjection);
+    }
+    materials_.clear();
+    materials_.push_back({kDefaultMaterial, 0});
+    draws_.clear();
+    opaque_.clear();
+    blended_.clear();
+    shadowCasters_.clear();
+    particles_.clear();
+    particles_.setCamera(glm::normalize(glm::vec3(cameraToWorld[0])), glm::normalize(glm::vec3(cameraToWorld[1])));
+    pending_ = {};
+    inFrame_ = true;
+}
+
+void GlRenderer::submit(const DrawItem& item) {
+    if (!inFrame_) return;
+    const GlMesh* mesh = meshes_.get(item.mesh);
+    if (!mesh) {
+        ++pending_.skipped;
+        if (!warnedStale_) log_.warning("a draw item names a destroyed or missing mesh; such items are skipped");
+        warnedStale_ = true;
+        return;
+    }
+    const glm::vec3 center(item.model * glm::vec4(mesh->bounds.center(), 1.0f));
+    const float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                                  glm::length(glm::vec3(item.model[2]))});
+    const float radius = mesh->bounds.radius() * scale;
+    const bool visible = viewFrustum_.intersectsSphere(center, radius);
+    const bool casts = settings_.shadowMapSize > 0 && item.castShadows && shadowFrustum_.intersectsSphere(center, radius);
+    if (!visible && !casts) {
+        ++pending_.culled;
+        return;
+    }
+    FrameDraw draw{item.mesh, item.model, glm::transpose(glm::inverse(glm::mat3(item.model))), item.lightmapScaleOffset,
+                   textureId(item.lightmap), 0, 1};
+    if (!item.materials.empty()) {
+        draw.firstMaterial = static_cast<uint32_t>(materials_.size());
+        draw.materialCount = static_cast<uint32_t>(item.materials.size());
+        for (const Material& m : item.materials) materials_.push_back({m, textureId(m.texture)});
+    }
+    const auto index = static_cast<uint32_t>(draws_.size());
+    draws_.push_back(draw);
+    if (casts) shadowCasters_.push_back(index);
+    if (!visible) return;
+    const float distance = glm::length(center - cameraPos_);
+    for (uint32_t s = 0; s < mesh->slots.size(); ++s) {
+        if (mesh->slots[s].indexCount == 0) continue;
+        const FrameMaterial& fm = materials_[draw.firstMaterial + std::min(s, draw.materialCount - 1)];
+        if (fm.material.baseColor.a < kOpaqueAlpha) {
+            blended_.push_back({blendedDrawKey(distance), index, s});
+        } else {
+            const uint32_t digest = materialDigest(&fm.material, sizeof(Material));
+            opaque_.push_back({opaqueDrawKey(0, fm.texture, draw.lightmap, digest, item.mesh.index), index, s});
+        }
+    }
+}
+
+void GlRenderer::submitParticles(const ParticleEffect& effect) {
+    if (inFrame_ && !effect.particles().empty()) particles_.add(effect);
+}
+
+void GlRenderer::shadowPass() {
+    std::sort(shadowCasters_.begin(), shadowCasters_.end(),
+              [this](uint32_t a, uint32_t b) { return draws_[a].mesh.index < draws_[b].mesh.index; });
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.fbo());
+    glViewport(0, 0, shadowMap_.size().x, shadowMap_.size().y);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (shadowCasters_.empty()) return;
+    ensureProgram(shadow_, ShaderKind::Shadow);
+    glUseProgram(shadow_.id());
+    const GLint model = shadow_.uniform("uModel");
+    setMatrixUniform(shadow_.uniform("uLightViewProj"), shadowVolume_.viewProjection);
+    setMatrixUniform(shadow_.uniform("uViewProj"), shadowVolume_.viewProjection);  // the fallback's name
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    GLuint boundVao = 0;
+    for (uint32_t i : shadowCasters_) {
+        const FrameDraw& d = draws_[i];
+        const GlMesh* mesh = meshes_.get(d.mesh);
+        if (!mesh) continue;
+        if (mesh->vao != boundVao) glBindVertexArray(boundVao = mesh->vao);
+        setMatrixUniform(model, d.model);
+        glDrawElements(GL_TRIANGLES, GLsizei(mesh->indexCount), GL_UNSIGNED_INT, nullptr);
+        ++pending_.shadowDrawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::drawCommands(const std::vector<DrawCommand>& commands) {
+    GLuint boundVao = 0, boundTexture = ~0u, boundLightmap = ~0u;
+    uint32_t lastDraw = ~0u;
+    Material current{};
+    bool haveMaterial = false;
+    for (const DrawCommand& c : commands) {
+        const FrameDraw& d = draws_[c.draw];
+        const GlMesh* mesh = meshes_.get(d.mesh);
+        if (!mesh) continue;
+        if (mesh->vao != boundVao) glBindVertexArray(boundVao = mesh->vao);
+        if (c.draw != lastDraw) {
+            lastDraw = c.draw;
+            setMatrixUniform(lit_.model, d.model);
+            glUniformMatrix3fv(lit_.normalMatrix, 1, GL_FALSE, &d.normalMatrix[0][0]);
+            glUniform4fv(lit_.lightmapST, 1, &d.lightmapScaleOffset[0]);
+            glUniform1i(lit_.hasLightmap, d.lightmap != 0);
+            if (d.lightmap && d.lightmap != boundLightmap) {
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, boundLightmap = d.lightmap);
+            }
+        }
+        const FrameMaterial& fm = materials_[d.firstMaterial + std::min(c.slot, d.materialCount - 1)];
+        if (!haveMaterial || !(fm.material == current)) {
+            haveMaterial = true;
+            current = fm.material;
+            glUniform4fv(lit_.baseColor, 1, &current.baseColor[0]);
+            glUniform3fv(lit_.emissive, 1, &current.emissive[0]);
+            glUniform1f(lit_.shininess, std::clamp(current.shininess, 1.0f, 512.0f));
+            glUniform1f(lit_.specular, std::max(current.specular, 0.0f));
+            glUniform1i(lit_.hasTexture, fm.texture != 0);
+        }
+        if (fm.texture && fm.texture != boundTexture) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, boundTexture = fm.texture);
+        }
+        const Submesh& slot = mesh->slots[c.slot];
+        glDrawElements(GL_TRIANGLES, GLsizei(slot.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(uintptr_t(slot.firstIndex) * sizeof(uint32_t)));
+        ++pending_.drawCalls;
+        pending_.triangles += int(slot.indexCount / 3);
+    }
+}
+
+void GlRenderer::skyPass() {
+    ensureProgram(sky_, ShaderKind::Sky);
+    const LightingParams& l = frame_.lighting;
+    glUseProgram(sky_.id());
+    setMatrixUniform(sky_.uniform("uInvViewProj"), glm::inverse(viewProj_));
+    glUniform3fv(sky_.uniform("uCameraPos"), 1, &cameraPos_[0]);
+    glUniform3fv(sky_.uniform("uSkyTop"), 1, &l.skyTop[0]);
+    glUniform3fv(sky_.uniform("uSkyHorizon"), 1, &l.skyHorizon[0]);
+    glUniform3fv(sky_.uniform("uSkyBottom"), 1, &l.skyBottom[0]);
+    glUniform3fv(sky_.uniform("uSunDirection"), 1, &sunDir_[0]);
+    glUniform3fv(sky_.uniform("uSunColor"), 1, &l.sunColor[0]);
+    glDepthFunc(GL_LEQUAL);  // the triangle sits at the far plane: it fills only the cleared depth
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++pending_.drawCalls;
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+void GlRenderer::scenePass() {
+    ensureLitProgram();
+    const LightingParams& l = frame_.lighting;
+    const glm::vec2 fogRange = l.fogEnd > l.fogStart ? glm::vec2(l.fogStart, 1.0f / (l.fogEnd - l.fogStart)) : glm::vec2(0.0f);
+    glUseProgram(lit_.program.id());
+    setMatrixUniform(lit_.viewProj, viewProj_);
+    glUniform3fv(lit_.sunDirection, 1, &sunDir_[0]);
+    glUniform3fv(lit_.sunColor, 1, &l.sunColor[0]);
+    glUniform3fv(lit_.ambientSky, 1, &l.ambientSky[0]);
+    glUniform3fv(lit_.ambientGround, 1, &l.ambientGround[0]);
+    glUniform3fv(lit_.fogColor, 1, &l.fogColor[0]);
+    glUniform2fv(lit_.fogRange, 1, &fogRange[0]);
+    glUniform3fv(lit_.cameraPos, 1, &cameraPos_[0]);
+    if (settings_.shadowMapSize > 0) {
+        setMatrixUniform(lit_.shadowMatrix, kShadowBias * shadowVolume_.viewProjection);
+        glUniform1f(lit_.shadowTexel, shadowVolume_.texelSize);
+        glUniform1f(lit_.shadowMapTexel, 1.0f / float(settings_.shadowMapSize));
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_.depthTexture());
+    }
+    std::sort(opaque_.begin(), opaque_.end());
+    drawCommands(opaque_);
+    skyPass();
+    if (!blended_.empty()) {
+        std::sort(blended_.begin(), blended_.end());
+        glUseProgram(lit_.program.id());
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        drawCommands(blended_);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    pending_.particles = int(particles_.quadCount());
+    pending_.drawCalls += particles_.draw(viewProj_, cameraPos_, l.fogColor, fogRange, overrides_[int(ShaderKind::Particle)], log_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::endFrame() {
+    if (!inFrame_) return;
+    inFrame_ = false;
+    // The UI may have changed any of these since the last frame.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    if (settings_.shadowMapSize > 0) shadowPass();
+
+    GLuint destination = 0;
+    if (frame_.target.valid()) {
+        if (const GlRenderTarget* t = targets_.get(frame_.target)) destination = t->fbo();
+        else log_.warning("the frame's render target was destroyed; drawing to the window instead");
+    }
+    const glm::ivec2 size = frame_.viewportSize;
+    GLuint sceneFbo = destination;
+    if (settings_.msaaSamples > 0) {
+        if (!msaa_.matches(GlRenderTarget::Kind::ColorMultisample, size, settings_.msaaSamples) &&
+            !msaa_.create(GlRenderTarget::Kind::ColorMultisample, size, settings_.msaaSamples)) {
+            log_.error("cannot create the antialiased scene target; drawing without antialiasing");
+            settings_.msaaSamples = 0;
+        }
+        if (msaa_.fbo()) sceneFbo = msaa_.fbo();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glViewport(0, 0, size.x, size.y);
+    const glm::vec3 clear = frame_.lighting.skyHorizon;
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    scenePass();
+
+    if (sceneFbo != destination) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    if (destination == 0) lastBackBufferSize_ = size;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (lastBackBufferSize_.x > 0) glViewport(0, 0, lastBackBufferSize_.x, lastBackBufferSize_.y);
+    stats_ = pending_;
+}
+
+bool GlRenderer::readPixels(RenderTargetHandle target, PixelImage& out) {
+    glm::ivec2 size = lastBackBufferSize_;
+    GLuint fbo = 0;
+    if (target.valid()) {
+        const GlRenderTarget* t = targets_.get(target);
+        if (!t) return false;
+        fbo = t->fbo();
+        size = t->size();
+    }
+    if (size.x <= 0 || size.y <= 0) return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glReadBuffer(fbo ? GL_COLOR_ATTACHMENT0 : GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    out.width = size.x;
+    out.height = size.y;
+    out.rgba.resize(size_t(size.x) * size.y * 4);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,130 @@
+// The OpenGL 3.3 renderer: sky gradient, lit and fogged meshes sorted by state, the sun's shadow
+// map (Medium, High), 4x MSAA (High), batched particles. Owned by the engine context; made after
+// the Window (whose context must be current) and destroyed before it.
+#pragma once
+
+#include "engine/render/frustum.h"
+#include "engine/render/gl_mesh.h"
+#include "engine/render/gl_particle_pass.h"
+#include "engine/render/gl_render_target.h"
+#include "engine/render/gl_shader_program.h"
+#include "engine/render/handle_pool.h"
+#include "engine/render/renderer.h"
+#include "engine/render/shadow_fit.h"
+
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class GlRenderer final : public Renderer {
+public:
+    enum class ShaderKind { Lit, Sky, Shadow, Particle };
+
+    GlRenderer(Log& log, Quality quality = Quality::Medium);
+    ~GlRenderer() override;
+
+    MeshHandle createMesh(const MeshData& mesh) override;
+    void destroyMesh(MeshHandle mesh) override;
+    TextureHandle createTexture(const TextureData& texture) override;
+    void destroyTexture(TextureHandle texture) override;
+    RenderTargetHandle createRenderTarget(glm::ivec2 size) override;
+    void destroyRenderTarget(RenderTargetHandle target) override;
+
+    void setQuality(Quality quality) override { pendingQuality_ = quality; }
+    Quality quality() const override { return pendingQuality_; }
+
+    void beginFrame(const FrameParams& frame) override;
+    void submit(const DrawItem& item) override;
+    void submitParticles(const ParticleEffect& effect) override;
+    void endFrame() override;
+
+    bool readPixels(RenderTargetHandle target, PixelImage& out) override;
+    const RenderStats& stats() const override { return stats_; }
+
+    // Test hook: replaces the fragment source of one kind of program (empty restores the real
+    // one); the program is rebuilt at its next use, going through the usual failure handling.
+    void overrideFragmentSourceForTest(ShaderKind kind, std::string source);
+
+private:
+    struct GlTexture {
+        GLuint id = 0;
+        bool mipmaps = false;
+    };
+    GlTexture uploadTexture(const TextureData& texture);
+    struct FrameMaterial {
+        Material material;
+        GLuint texture = 0;  // 0: none
+    };
+    struct FrameDraw {
+        MeshHandle mesh;
+        glm::mat4 model;
+        glm::mat3 normalMatrix;
+        glm::vec4 lightmapScaleOffset;
+        GLuint lightmap;
+        uint32_t firstMaterial;
+        uint32_t materialCount;
+    };
+    struct DrawCommand {
+        uint64_t key;
+        uint32_t draw;
+        uint32_t slot;
+        bool operator<(const DrawCommand& o) const { return key < o.key; }
+    };
+    struct LitProgram {
+        GlShaderProgram program;
+        GLint viewProj, model, normalMatrix, lightmapST, shadowMatrix, sunDirection, shadowTexel, baseColor, emissive,
+            shininess, specular, hasTexture, hasLightmap, sunColor, ambientSky, ambientGround, fogColor, fogRange,
+            cameraPos, shadowMapTexel;
+    };
+
+    void applyQuality();
+    void ensureLitProgram();
+    void ensureProgram(GlShaderProgram& program, ShaderKind kind);
+    void shadowPass();
+    void scenePass();
+    void skyPass();
+    void drawCommands(const std::vector<DrawCommand>& commands);
+    GLuint textureId(TextureHandle handle) const;
+
+    HandlePool<GlMesh, MeshTag> meshes_;
+    HandlePool<GlTexture, TextureTag> textures_;
+    HandlePool<GlRenderTarget, RenderTargetTag> targets_;
+    GLuint emptyVao_ = 0;  // the sky's triangle needs a bound vertex array and no buffers
+
+    Quality pendingQuality_;
+    Quality activeQuality_;
+    bool qualityApplied_ = false;
+    QualitySettings settings_;
+    float maxAnisotropy_ = 1.0f;  // 1: the driver offers no anisotropic filtering
+    bool softwareRasteriser_ = false;
+
+    LitProgram lit_{};
+    int litTaps_ = -1;  // shadow taps the lit program was built for
+    GlShaderProgram sky_, shadow_;
+    GlParticlePass particles_;
+    std::string overrides_[4];
+
+    GlRenderTarget shadowMap_;
+    GlRenderTarget msaa_;
+
+    FrameParams frame_;
+    glm::mat4 viewProj_{1.0f};
+    glm::vec3 cameraPos_{0.0f};
+    glm::vec3 sunDir_{0.0f, 1.0f, 0.0f};
+    Frustum viewFrustum_;
+    Frustum shadowFrustum_;
+    ShadowVolume shadowVolume_;
+    bool inFrame_ = false;
+    glm::ivec2 lastBackBufferSize_{0};
+
+    std::vector<FrameMaterial> materials_;
+    std::vector<FrameDraw> draws_;
+    std::vector<DrawCommand> opaque_;
+    std::vector<DrawCommand> blended_;
+    std::vector<uint32_t> shadowCasters_;  // indices into draws_
+    RenderStats stats_, pending_;
+    bool warnedStale_ = false;
+};
+
+}  // namespace eng
