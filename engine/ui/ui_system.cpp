@@ -1,0 +1,366 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_navigation.h"
+#include "engine/ui/ui_painter.h"
+#include "engine/ui/ui_rect.h"
+#include "imgui.h"
+#include "imgui_impl_opengl3.h"
+#include "imgui_impl_sdl.h"
+
+namespace eng {
+
+namespace {
+bool underCanvas(const GameObject& go) {
+    for (const GameObject* p = go.parent(); p; p = p->parent())
+        if (p->getComponent<Canvas>()) return true;
+    return false;
+}
+
+void collect(const GameObject& go, const UiNode& parent, std::vector<UiNode>& out) {
+    for (GameObject* child : go.children()) {
+        if (!child->activeSelf() || child->pendingDestroy()) continue;
+        UiNode n;
+        n.object = child;
+        n.placed = placeChild(parent.placed, *child);
+        const UiRect* r = child->getComponent<UiRect>();
+        n.alpha = parent.alpha * (r ? glm::clamp(r->alpha, 0.0f, 1.0f) : 1.0f);
+        out.push_back(n);
+        collect(*child, n, out);
+    }
+}
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine, UiSystemDef def) : engine_(engine), def_(std::move(def)), screen_(def_.screenSize) {
+    if (!def_.themeFile.empty()) {
+        const std::string path = def_.themeFile[0] == '/' ? def_.themeFile : engine_.assetPath(def_.themeFile);
+        theme_ = UiTheme::load(path, engine_.log());
+    }
+    theme_.setLog(&engine_.log());
+}
+
+UiSystem::~UiSystem() {
+    detachWindow();
+    for (Selectable* s : known_) s->seenBy_ = nullptr;
+}
+
+void UiSystem::setTheme(UiTheme theme) {
+    theme_ = std::move(theme);
+    theme_.setLog(&engine_.log());
+}
+
+bool UiSystem::attachWindow(SDL_Window* window, void* glContext) {
+    detachWindow();
+    if (!window) return false;
+    imgui_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(imgui_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the UI keeps no window layout of ImGui's own
+    io.LogFilename = nullptr;
+    fonts_.build(*io.Fonts, def_.fonts, engine_.log());
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext)) {
+        engine_.log().error("ui: Dear ImGui's SDL2 back end did not start; the UI is not drawn");
+        ImGui::DestroyContext(imgui_);
+        imgui_ = nullptr;
+        return false;
+    }
+    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        engine_.log().error("ui: Dear ImGui's OpenGL 3 back end did not start; the UI is not drawn");
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext(imgui_);
+        imgui_ = nullptr;
+        return false;
+    }
+    window_ = window;
+    return true;
+}
+
+void UiSystem::detachWindow() {
+    if (!imgui_) return;
+    ImGui::SetCurrentContext(imgui_);
+    if (window_) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+    }
+    ImGui::DestroyContext(imgui_);
+    imgui_ = nullptr;
+    window_ = nullptr;
+}
+
+bool UiSystem::handleEvent(const SDL_Event& e) {
+    if (imgui_) {
+        ImGui::SetCurrentContext(imgui_);
+        ImGui_ImplSDL2_ProcessEvent(&e);
+    }
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            queuePointer({PointerEvent::Kind::Move, vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+            return false;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button != SDL_BUTTON_LEFT) return false;
+            const vec2 at(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            queuePointer({down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, at});
+            if (!down) return pressed_ != nullptr;
+            if (open_) return true;
+            // Objects may have changed since the last frame (a scene loaded between frames).
+            layout();
+            for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+                if (!it->placed.box.contains(at)) continue;
+                for (const auto& c : it->object->components())
+                    if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->enabled() && w->catchesPointer()) return true;
+            }
+            return false;
+        }
+        default: return false;
+    }
+}
+
+void UiSystem::playClickSound() {
+    if (!clickSound_) return;
+    try {
+        clickSound_();
+    } catch (const std::exception& e) {
+        engine_.log().error(std::string("ui: the click sound failed: ") + e.what());
+    }
+}
+
+void UiSystem::layout() {
+    if (window_) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w > 0 && h > 0) screen_ = vec2(static_cast<float>(w), static_cast<float>(h));
+    }
+    struct Root {
+        GameObject* object;
+        Canvas* canvas;
+    };
+    std::vector<Root> roots;
+    for (const auto& o : engine_.scene().objects()) {
+        if (!o->activeInHierarchy() || o->pendingDestroy()) continue;
+        Canvas* c = o->getComponent<Canvas>();
+        if (c && c->enabled() && !underCanvas(*o)) roots.push_back({o.get(), c});
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.canvas->sortOrder < b.canvas->sortOrder; });
+    nodes_.clear();
+    for (const Root& r : roots) {
+        UiNode n;
+        n.object = r.object;
+        n.placed.box = {vec2(0.0f), screen_};
+        n.placed.scale = vec2(r.canvas->scaleFactor(screen_));
+        const UiRect* rect = r.object->getComponent<UiRect>();
+        n.alpha = rect ? glm::clamp(rect->alpha, 0.0f, 1.0f) : 1.0f;
+        nodes_.push_back(n);
+        collect(*r.object, n, nodes_);
+    }
+    for (const UiNode& n : nodes_)
+        for (const auto& c : n.object->components())
+            if (auto* s = dynamic_cast<Selectable*>(c.get())) {
+                s->seenBy_ = this;
+                known_.insert(s);
+            }
+}
+
+std::optional<UiBox> UiSystem::boxOf(const GameObject& go) const {
+    for (const UiNode& n : nodes_)
+        if (n.object == &go) return n.placed.box;
+    return std::nullopt;
+}
+
+const UiNode* UiSystem::nodeOf(const Selectable& s) const {
+    for (const UiNode& n : nodes_)
+        if (n.object == &s.gameObject()) return &n;
+    return nullptr;
+}
+
+Selectable* UiSystem::selectableAt(vec2 at) const {
+    // The frontmost widget that catches the pointer decides; a panel over a button shields it.
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+        if (!it->placed.box.contains(at)) continue;
+        const auto& comps = it->object->components();
+        for (auto c = comps.rbegin(); c != comps.rend(); ++c) {
+            auto* w = dynamic_cast<Widget*>(c->get());
+            if (!w || !w->enabled() || !w->catchesPointer()) continue;
+            auto* s = dynamic_cast<Selectable*>(w);
+            return s && s->usable() ? s : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::pair<Selectable*, UiBox>> UiSystem::usableSelectables() const {
+    std::vector<std::pair<Selectable*, UiBox>> out;
+    for (const UiNode& n : nodes_)
+        for (const auto& c : n.object->components())
+            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->usable()) out.emplace_back(s, n.placed.box);
+    return out;
+}
+
+Dropdown* UiSystem::openDropdown() const { return open_ && open_->expanded() && open_->usable() && nodeOf(*open_) ? open_ : nullptr; }
+
+void UiSystem::forget(Selectable& s) {
+    release(s);
+    known_.erase(&s);
+}
+
+void UiSystem::release(Selectable& s) {
+    if (pressed_ == &s) pressed_ = nullptr;
+    if (hovered_ == &s) hovered_ = nullptr;
+    if (focus_ == &s) focus_ = nullptr;
+    if (open_ == &s) open_ = nullptr;
+}
+
+void UiSystem::dropdownOpened(Dropdown& d) {
+    if (open_ && open_ != &d) open_->collapse();
+    open_ = &d;
+}
+
+void UiSystem::pointer(const PointerEvent& e) {
+    pointerAt_ = e.position;
+    if (e.kind == PointerEvent::Kind::Move) {
+        hovered_ = selectableAt(e.position);
+        if (pressed_ && pressed_->usable())
+            if (const UiNode* n = nodeOf(*pressed_))
+                engine_.guard(*pressed_, "pointerDrag", [&] { pressed_->pointerDrag(e.position, n->placed.box); });
+        return;
+    }
+    if (e.kind == PointerEvent::Kind::Down) {
+        focusVisible_ = false;
+        if (Dropdown* d = openDropdown()) {
+            // An open list takes the next press: a pick, or a press elsewhere that closes it.
+            const auto boxes = dropdownOptionBoxes(nodeOf(*d)->placed.box, static_cast<int>(d->options().size()), screen_.y);
+            open_ = nullptr;
+            for (size_t i = 0; i < boxes.size(); ++i)
+                if (boxes[i].contains(e.position)) {
+                    engine_.guard(*d, "choose", [&] { d->choose(static_cast<int>(i)); });
+                    return;
+                }
+            d->collapse();
+            return;
+        }
+        pressed_ = selectableAt(e.position);
+        if (pressed_) {
+            const UiBox box = nodeOf(*pressed_)->placed.box;
+            engine_.guard(*pressed_, "pointerDown", [&] { pressed_->pointerDown(e.position, box); });
+        }
+        return;
+    }
+    Selectable* was = pressed_;
+    pressed_ = nullptr;
+    if (was && was->usable()) {
+        const bool over = selectableAt(e.position) == was;
+        engine_.guard(*was, "click", [&] { was->pointerRelease(over); });
+    }
+}
+
+void UiSystem::navigate() {
+    if (!def_.keyboardNavigation) return;
+    Input& in = engine_.input();
+    if (open_ && in.backPressed()) {
+        if (Dropdown* d = openDropdown()) d->collapse();
+        open_ = nullptr;
+    }
+    const auto usable = usableSelectables();
+    int current = -1;
+    for (size_t i = 0; i < usable.size(); ++i)
+        if (usable[i].first == focus_) current = static_cast<int>(i);
+    if (current < 0) focus_ = nullptr;
+    if (usable.empty()) return;
+
+    std::vector<UiBox> boxes;
+    for (const auto& u : usable) boxes.push_back(u.second);
+    const struct {
+        Key key;
+        NavDirection dir;
+    } arrows[] = {{Key::Left, NavDirection::Left}, {Key::Right, NavDirection::Right}, {Key::Up, NavDirection::Up}, {Key::Down, NavDirection::Down}};
+    int next = current;
+    bool moved = false;
+    if (in.keyDown(Key::Tab)) {
+        next = cycleFocus(static_cast<int>(usable.size()), current, in.key(Key::Shift) ? -1 : 1);
+        moved = true;
+    }
+    for (const auto& a : arrows) {
+        if (!in.keyDown(a.key)) continue;
+        moved = true;
+        bool used = false;
+        if (focus_) engine_.guard(*focus_, "navigate", [&] { used = focus_->navigate(a.key); });
+        if (!used) next = spatialFocus(boxes, next, a.dir);
+    }
+    if (moved) {
+        focusVisible_ = true;
+        if (next >= 0) focus_ = usable[static_cast<size_t>(next)].first;
+    }
+    if (in.keyDown(Key::Return) && focus_) {
+        focusVisible_ = true;
+        Selectable* s = focus_;
+        engine_.guard(*s, "click", [&] { s->click(); });
+    }
+}
+
+void UiSystem::beginFrame() {
+    layout();
+    const auto events = std::move(pointerQueue_);
+    pointerQueue_.clear();
+    for (const PointerEvent& e : events) {
+        pointer(e);
+        // A handler may show or hide widgets; the next event must see the boxes as they now are.
+        layout();
+    }
+    navigate();
+}
+
+void UiSystem::render() {
+    layout();
+    if (window_) draw();
+}
+
+void UiSystem::draw() {
+    ImGui::SetCurrentContext(imgui_);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    UiPainter painter(*ImGui::GetBackgroundDrawList(), fonts_, theme_);
+    for (const UiNode& n : nodes_) {
+        painter.setAlpha(n.alpha);
+        if (n.alpha <= 0.0f) continue;
+        for (const auto& c : n.object->components()) {
+            auto* w = dynamic_cast<Widget*>(c.get());
+            if (!w || !w->enabled()) continue;
+            WidgetFrame f;
+            f.box = n.placed.box;
+            f.scale = n.placed.fontScale();
+            auto* s = dynamic_cast<Selectable*>(w);
+            f.hovered = s && s == hovered_ && s->usable();
+            f.pressed = s && s == pressed_ && s->usable();
+            f.focused = s && s == focus_ && focusVisible_;
+            engine_.guard(*w, "draw", [&] { w->draw(painter, f); });
+            if (f.focused) {
+                const float pad = 5.0f * f.scale;
+                painter.rectOutline({f.box.min - vec2(pad), f.box.max + vec2(pad)}, theme_.color("focus"), theme_.buttonRadius * f.scale + pad,
+                                    std::max(2.0f, 4.0f * f.scale));
+            }
+        }
+    }
+    if (Dropdown* d = openDropdown()) {
+        const UiNode* n = nodeOf(*d);
+        painter.setAlpha(n->alpha);
+        const auto boxes = dropdownOptionBoxes(n->placed.box, static_cast<int>(d->options().size()), screen_.y);
+        int hover = -1;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            if (boxes[i].contains(pointerAt_)) hover = static_cast<int>(i);
+        WidgetFrame f;
+        f.box = n->placed.box;
+        f.scale = n->placed.fontScale();
+        engine_.guard(*d, "draw", [&] { d->drawList(painter, f, screen_.y, hover); });
+    }
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace eng

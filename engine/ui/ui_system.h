@@ -1,0 +1,131 @@
+// The UI service of the engine context: lays out every shown Canvas tree, routes pointer, touch,
+// keyboard and game-controller input to its widgets in the frame's input phase, and, with a
+// window, draws the trees through Dear ImGui over the 3D frame in the render phase. Headless, it
+// lays out and takes input but draws nothing.
+//
+//   auto& ui = engine.provide(std::make_unique<UiSystem>(engine));  // after the RenderSystem
+//   ui.attachWindow(window.sdlWindow(), window.glContext());        // with a window
+//   ... for each SDL event: ui.handleEvent(event);
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/core/service.h"
+#include "engine/ui/ui_fonts.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_theme.h"
+
+struct ImGuiContext;
+
+namespace eng {
+
+class Dropdown;
+class Engine;
+class GameObject;
+class Selectable;
+
+struct UiSystemDef {
+    vec2 screenSize{1280.0f, 720.0f};         // pixels laid out on while there is no window
+    std::string themeFile = "ui/theme.json";  // under the assets folder, or absolute; empty: built-in
+    UiFontDef fonts;
+    bool keyboardNavigation = true;           // arrows, Tab and Return move focus and press
+};
+
+// A pointer (mouse or touch) event in screen pixels from the top left.
+struct PointerEvent {
+    enum class Kind { Down, Move, Up };
+    Kind kind = Kind::Move;
+    vec2 position{0.0f};
+};
+
+// One laid-out object of a canvas tree, in drawing order. Valid until objects are next destroyed.
+struct UiNode {
+    GameObject* object = nullptr;
+    UiPlaced placed;
+    float alpha = 1.0f;  // the product of the UiRect alphas from the canvas down
+};
+
+class UiSystem : public Service {
+public:
+    explicit UiSystem(Engine& engine, UiSystemDef def = {});
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // Starts Dear ImGui's SDL2 and OpenGL 3 back ends on `window`, whose GL 3.3 context is current,
+    // and bakes the fonts. False, after one error line, when a back end fails; the UI then stays headless.
+    bool attachWindow(SDL_Window* window, void* glContext);
+    void detachWindow();
+    bool hasWindow() const { return window_ != nullptr; }
+    // Every SDL event of the window, before the frame. True when the UI takes it: a press that
+    // lands on a widget or an open list, which the game should not also treat as its own.
+    bool handleEvent(const SDL_Event& event);
+    // Pointer input from any source; applied in the next frame's input phase.
+    void queuePointer(PointerEvent e) { pointerQueue_.push_back(e); }
+
+    vec2 screenSize() const { return screen_; }
+    void setScreenSize(vec2 pixels) { screen_ = pixels; }  // headless; a window sets its own each frame
+
+    const UiTheme& theme() const { return theme_; }
+    void setTheme(UiTheme theme);
+
+    // The button click sound: called for every click of a button or toggle and every pick from a list.
+    void setClickSound(std::function<void()> sound) { clickSound_ = std::move(sound); }
+    void playClickSound();
+
+    // Keyboard focus; null clears. The focus ring shows after a navigation key, until the next press.
+    Selectable* focused() const { return focus_; }
+    void setFocus(Selectable* s) { focus_ = s; }
+    bool focusVisible() const { return focusVisible_ && focus_; }
+    void setKeyboardNavigation(bool on) { def_.keyboardNavigation = on; }
+
+    // The last layout (see UiNode), the box an object got in it, and the widget a press at `at`
+    // would reach (null when nothing usable is there or something else shields it).
+    const std::vector<UiNode>& nodes() const { return nodes_; }
+    std::optional<UiBox> boxOf(const GameObject& go) const;
+    Selectable* selectableAt(vec2 at) const;
+    // Lays every shown canvas out now; the frame does it in the input and render phases.
+    void layout();
+
+    void beginFrame() override;  // phase 1: layout, queued pointer input, keyboard navigation
+    void render() override;      // phase 8: layout, and drawing with a window
+
+    // Widget bookkeeping: a widget going away, going hidden, or opening its list.
+    void forget(Selectable& s);
+    void release(Selectable& s);
+    void dropdownOpened(Dropdown& d);
+
+private:
+    void pointer(const PointerEvent& e);
+    void navigate();
+    void draw();
+    const UiNode* nodeOf(const Selectable& s) const;
+    std::vector<std::pair<Selectable*, UiBox>> usableSelectables() const;
+    Dropdown* openDropdown() const;
+
+    Engine& engine_;
+    UiSystemDef def_;
+    UiTheme theme_;
+    UiFonts fonts_;
+    vec2 screen_;
+    std::vector<UiNode> nodes_;
+    std::unordered_set<Selectable*> known_;  // every widget that holds a pointer back to this service
+    std::vector<PointerEvent> pointerQueue_;
+    Selectable* pressed_ = nullptr;
+    Selectable* hovered_ = nullptr;
+    Selectable* focus_ = nullptr;
+    Dropdown* open_ = nullptr;
+    bool focusVisible_ = false;
+    vec2 pointerAt_{-1.0f};
+    std::function<void()> clickSound_;
+    SDL_Window* window_ = nullptr;
+    ImGuiContext* imgui_ = nullptr;
+};
+
+}  // namespace eng

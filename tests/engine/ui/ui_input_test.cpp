@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_navigation.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
+#include "ui_test_support.h"
+
+using eng::PointerEvent;
+using eng::vec2;
+using uitest::Probe;
+using Calls = std::vector<std::string>;
+
+namespace {
+
+struct UiInput : ::testing::Test {
+    std::unique_ptr<eng::Engine> engine = uitest::makeEngine();
+    eng::UiSystem& ui = engine->provide(std::make_unique<eng::UiSystem>(*engine, eng::UiSystemDef{{1280, 720}, uitest::themePath(), {}, true}));
+    Probe* probe = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(engine->scenes().loadNow(0));
+        probe = engine->scene().require("Controller").getComponent<Probe>();
+        frame();
+    }
+    void frame() { engine->runFrame(1.0f / 60.0f); }
+    vec2 centre(const char* path) { return ui.boxOf(engine->scene().require(path))->center(); }
+    eng::UiBox box(const char* path) { return *ui.boxOf(engine->scene().require(path)); }
+    void press(vec2 at) { ui.queuePointer({PointerEvent::Kind::Down, at}); }
+    void release(vec2 at) { ui.queuePointer({PointerEvent::Kind::Up, at}); }
+    void tap(vec2 at) {
+        press(at);
+        release(at);
+    }
+    void key(eng::Key k) {
+        engine->input().queue({eng::InputEvent::Kind::Press, k, {}});
+        frame();
+        engine->input().queue({eng::InputEvent::Kind::Release, k, {}});
+        frame();
+    }
+    Calls take() { return std::exchange(probe->calls, {}); }
+    std::string focusedPath() const { return ui.focused() ? ui.focused()->gameObject().path() : "-"; }
+};
+
+// A press and release on a button are queued and dispatched in the next frame's input phase.
+TEST_F(UiInput, PointerClickOnAButtonRunsInTheNextInputPhase) {
+    eng::FramePhase now{};
+    std::vector<eng::FramePhase> phases;
+    engine->setPhaseObserver([&](eng::FramePhase p) { now = p; });
+    engine->scene().require("Canvas/Hud/Pause").getComponent<eng::Button>()->addListener([&] { phases.push_back(now); });
+    tap(centre("Canvas/Hud/Pause"));
+    EXPECT_TRUE(probe->calls.empty());
+    frame();
+    EXPECT_EQ(take(), Calls{"Say Pause"});
+    EXPECT_EQ(phases, std::vector<eng::FramePhase>{eng::FramePhase::Input});
+}
+
+TEST_F(UiInput, AClickNeedsThePressAndTheReleaseOnTheSameButton) {
+    const vec2 pause = centre("Canvas/Hud/Pause"), resume = centre("Canvas/Panel/Resume");
+    press(pause);
+    release(resume);
+    frame();
+    press(resume);
+    release(pause);
+    frame();
+    press(pause);
+    ui.queuePointer({PointerEvent::Kind::Move, {5, 700}});
+    ui.queuePointer({PointerEvent::Kind::Move, pause});
+    release(pause);
+    frame();
+    EXPECT_EQ(take(), Calls{"Say Pause"});
+}
+
+TEST_F(UiInput, PanelsShieldWhatLiesUnderThemFromThePointer) {
+    // A full-screen backdrop over everything: presses stop at its image.
+    auto& cover = engine->scene().createObject("Cover", &engine->scene().require("Canvas"));
+    cover.addComponent<eng::UiRect>().stretch();
+    auto& backdrop = cover.addComponent<eng::Image>();
+    auto& caption = cover.addComponent<eng::Text>();
+    caption.text = "PAUSED";
+    frame();
+    const vec2 pause = centre("Canvas/Hud/Pause");
+    tap(pause);
+    frame();
+    EXPECT_TRUE(probe->calls.empty());
+    // Text lets presses through unless asked; so does an image that is not a pointer target.
+    backdrop.raycastTarget = false;
+    tap(pause);
+    frame();
+    EXPECT_EQ(take(), Calls{"Say Pause"});
+    caption.raycastTarget = true;
+    tap(pause);
+    frame();
+    EXPECT_TRUE(probe->calls.empty());
+    // A disabled button under the pointer shields as well; it just does nothing.
+    cover.setActive(false);
+    tap(centre("Canvas/Panel/Locked"));
+    frame();
+    EXPECT_TRUE(probe->calls.empty());
+}
+
+TEST_F(UiInput, DraggingASliderSetsItsValueFromThePointer) {
+    const eng::UiBox b = box("Canvas/Panel/Volume");
+    const float knob = b.height() * 0.5f;
+    press({b.min.x + knob, b.center().y});
+    ui.queuePointer({PointerEvent::Kind::Move, {b.center().x, b.center().y + 300}});  // off the slider, still held
+    ui.queuePointer({PointerEvent::Kind::Move, {b.max.x + 50, b.center().y}});
+    release({b.max.x + 50, b.center().y});
+    ui.queuePointer({PointerEvent::Kind::Move, {b.min.x, b.center().y}});  // released: no effect
+    frame();
+    EXPECT_EQ(take(), (Calls{"Volume 0.00", "Volume 0.50", "Volume 1.00"}));
+}
+
+TEST_F(UiInput, DropdownOpensOnClickAndAPickFromItsListChangesTheValue) {
+    auto& d = *engine->scene().require("Canvas/Panel/Quality").getComponent<eng::Dropdown>();
+    const eng::UiBox b = box("Canvas/Panel/Quality");
+    tap(b.center());
+    frame();
+    ASSERT_TRUE(d.expanded());
+    const auto options = eng::dropdownOptionBoxes(b, 3, 720);
+    // The list lies over the toggle-free space below; its third entry is "High".
+    tap(options[2].center());
+    frame();
+    EXPECT_FALSE(d.expanded());
+    EXPECT_EQ(d.value(), 2);
+    EXPECT_EQ(take(), Calls{"Level 2"});
+    // A press elsewhere closes the list without a change, and does not reach what lies there.
+    tap(b.center());
+    frame();
+    ASSERT_TRUE(d.expanded());
+    tap(centre("Canvas/Hud/Pause"));
+    frame();
+    EXPECT_FALSE(d.expanded());
+    EXPECT_TRUE(probe->calls.empty());
+}
+
+TEST(DropdownList, OpensBelowUnlessTheScreenEndsFirst) {
+    const eng::UiBox low{{100, 600}, {300, 650}}, high{{100, 50}, {300, 100}};
+    EXPECT_FLOAT_EQ(eng::dropdownOptionBoxes(high, 3, 720).front().min.y, 100);
+    EXPECT_FLOAT_EQ(eng::dropdownOptionBoxes(low, 3, 720).back().max.y, 600);
+    EXPECT_FLOAT_EQ(eng::dropdownOptionBoxes(low, 1, 720).front().min.y, 650);
+    EXPECT_TRUE(eng::dropdownOptionBoxes(low, 0, 720).empty());
+}
+
+TEST_F(UiInput, TabWalksTheUsableWidgetsInHierarchyOrderAndReturnPresses) {
+    std::vector<std::string> order;
+    for (int i = 0; i < 6; ++i) {
+        key(eng::Key::Tab);
+        order.push_back(focusedPath());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Canvas/Hud/Pause", "Canvas/Panel/Resume", "Canvas/Panel/Volume", "Canvas/Panel/Quality",
+                                               "Canvas/Panel/Reverse", "Canvas/Hud/Pause"}));
+    EXPECT_TRUE(ui.focusVisible());
+    engine->input().queue({eng::InputEvent::Kind::Press, eng::Key::Shift, {}});
+    key(eng::Key::Tab);
+    EXPECT_EQ(focusedPath(), "Canvas/Panel/Reverse");
+    engine->input().queue({eng::InputEvent::Kind::Release, eng::Key::Shift, {}});
+    key(eng::Key::Return);
+    EXPECT_EQ(take(), Calls{"Level 0"});
+    // A press of the pointer hides the focus ring until the next navigation key.
+    tap({4, 700});
+    frame();
+    EXPECT_FALSE(ui.focusVisible());
+}
+
+TEST_F(UiInput, ArrowsMoveFocusByPlaceAndAFocusedSliderTakesLeftAndRight) {
+    key(eng::Key::Down);
+    EXPECT_EQ(focusedPath(), "Canvas/Hud/Pause");  // nothing focused: the first one
+    ui.setFocus(engine->scene().require("Canvas/Panel/Resume").getComponent<eng::Button>());
+    key(eng::Key::Up);
+    EXPECT_EQ(focusedPath(), "Canvas/Panel/Quality");
+    key(eng::Key::Right);
+    EXPECT_EQ(focusedPath(), "Canvas/Panel/Reverse");
+    key(eng::Key::Up);
+    EXPECT_EQ(focusedPath(), "Canvas/Panel/Volume");
+    key(eng::Key::Left);
+    key(eng::Key::Left);
+    EXPECT_EQ(focusedPath(), "Canvas/Panel/Volume");
+    EXPECT_EQ(take(), (Calls{"Volume 0.40", "Volume 0.30"}));
+    key(eng::Key::Down);
+    key(eng::Key::Down);
+    EXPECT_EQ(focusedPath(), "Canvas/Panel/Resume");
+    ui.setKeyboardNavigation(false);
+    key(eng::Key::Up);
+    key(eng::Key::Return);
+    EXPECT_EQ(focusedPath(), "Canvas/Panel/Resume");
+    EXPECT_TRUE(probe->calls.empty());
+}
+
+TEST(FocusRules, ArrowsPickTheNearestWidgetThatWay) {
+    // A 3 x 2 grid of buttons, then one far off to the right of the middle row.
+    std::vector<eng::UiBox> grid;
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 3; ++col) grid.push_back({{col * 200.0f, row * 100.0f}, {col * 200.0f + 150, row * 100.0f + 60}});
+    grid.push_back({{1000, 20}, {1100, 80}});
+    using D = eng::NavDirection;
+    const struct {
+        int from;
+        D dir;
+        int to;
+    } cases[] = {{0, D::Right, 1}, {1, D::Right, 2}, {2, D::Right, 6}, {6, D::Right, 6}, {4, D::Up, 1}, {1, D::Down, 4},
+                 {3, D::Left, 3},  {5, D::Left, 4},  {0, D::Up, 0},    {-1, D::Up, 0},   {6, D::Left, 2}};
+    for (const auto& c : cases) EXPECT_EQ(eng::spatialFocus(grid, c.from, c.dir), c.to) << c.from << " " << static_cast<int>(c.dir);
+    EXPECT_EQ(eng::spatialFocus({}, 0, D::Up), -1);
+    EXPECT_EQ(eng::cycleFocus(3, 2, 1), 0);
+    EXPECT_EQ(eng::cycleFocus(3, 0, -1), 2);
+    EXPECT_EQ(eng::cycleFocus(3, -1, -1), 2);
+    EXPECT_EQ(eng::cycleFocus(0, -1, 1), -1);
+}
+
+TEST_F(UiInput, TheClickSoundPlaysForEveryUseOfAButtonToggleOrList) {
+    int sounds = 0;
+    ui.setClickSound([&] { ++sounds; });
+    engine->scene().require("Canvas/Panel/Resume").getComponent<eng::Button>()->click();
+    engine->scene().require("Canvas/Panel/Locked").getComponent<eng::Button>()->click();
+    engine->scene().require("Canvas/Panel/Reverse").getComponent<eng::Toggle>()->click();
+    engine->scene().require("Canvas/Panel/Quality").getComponent<eng::Dropdown>()->choose(1);
+    engine->scene().require("Canvas/Panel/Volume").getComponent<eng::Slider>()->click();
+    EXPECT_EQ(sounds, 3);
+    ui.setClickSound([] { throw std::runtime_error("no audio device"); });
+    engine->scene().require("Canvas/Panel/Resume").getComponent<eng::Button>()->click();
+    EXPECT_TRUE(engine->log().contains("the click sound failed: no audio device"));
+}
+
+// Widgets that go away while pressed, focused or open leave nothing dangling behind.
+TEST_F(UiInput, HidingOrDestroyingWidgetsInUseClearsTheirState) {
+    eng::GameObject& panel = engine->scene().require("Canvas/Panel");
+    ui.setFocus(engine->scene().require("Canvas/Panel/Reverse").getComponent<eng::Toggle>());
+    press(centre("Canvas/Panel/Resume"));
+    frame();
+    panel.setActive(false);
+    EXPECT_EQ(ui.focused(), nullptr);
+    panel.setActive(true);
+    tap(centre("Canvas/Panel/Quality"));
+    frame();
+    ui.setFocus(engine->scene().require("Canvas/Panel/Volume").getComponent<eng::Slider>());
+    engine->scene().destroy(panel);
+    frame();
+    release({640, 500});
+    key(eng::Key::Tab);
+    key(eng::Key::Return);
+    EXPECT_EQ(focusedPath(), "Canvas/Hud/Pause");
+    EXPECT_EQ(take(), Calls{"Say Pause"});
+    // The scene goes before the UI service when the engine ends.
+    engine.reset();
+}
+
+}  // namespace

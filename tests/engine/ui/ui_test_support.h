@@ -1,0 +1,32 @@
+// Shared pieces of the UI tests: a component whose invocable methods record their calls, and an
+// engine context with the UI classes registered and the fixture scenes of data/ in its build list.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace uitest {
+
+class Probe : public eng::Component {
+public:
+    std::vector<std::string> calls;
+
+    void Ping() { calls.push_back("Ping"); }
+    void Level(int n) { calls.push_back("Level " + std::to_string(n)); }
+    void Volume(float f);
+    void Say(std::string s) { calls.push_back("Say " + s); }
+
+    static void reflect(eng::Reflect<Probe>& r) {
+        r.method("Ping", &Probe::Ping).method("Level", &Probe::Level).method("Volume", &Probe::Volume).method("Say", &Probe::Say);
+    }
+};
+
+// Build list: 0 scenes/widgets.json, 1 scenes/showcase.json.
+std::unique_ptr<eng::Engine> makeEngine();
+// The real theme of the game's assets.
+std::string themePath();
+
+}  // namespace uitest
