@@ -1,7 +1,10 @@
-// Frame rate of the GL renderer on a scene of about 100,000 triangles at 1280x720 with vsync
-// off, per quality level, and the time from process start to the first presented frame.
-// Needs a display (run under xvfb-run); without one every benchmark is skipped.
+// Frame rate of the GL renderer at 1280x720 with vsync off, per quality level, on a scene of about
+// 100,000 triangles and on a quarter of it; the same triangles through a minimal GL program (the
+// driver's floor, to read the renderer's own cost against); and the time from process start to
+// the first presented frame. Needs a display (run under xvfb-run); without one all are skipped.
+#include "engine/render/gl_mesh.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/gl_shader_program.h"
 #include "engine/render/procedural_mesh.h"
 #include "engine/render/procedural_texture.h"
 #include "engine/render/window.h"
@@ -31,6 +34,7 @@ struct Scene {
         eng::MeshHandle mesh;
         std::vector<eng::Material> materials;
         glm::mat4 model;
+        size_t source = 0;  // index of its mesh data among those kept for the floor benchmark
     };
     std::vector<Object> objects;
     int triangles = 0;
@@ -40,7 +44,9 @@ struct Bench {
     eng::Log log;
     eng::Window::Created created;
     std::unique_ptr<eng::GlRenderer> renderer;
-    Scene scene;
+    Scene full;     // about 100,000 triangles
+    Scene quarter;  // about 25,000
+    std::vector<eng::MeshData> fullMeshes;  // kept for the floor benchmark
     eng::FrameParams frame;
     std::string error;
 };
@@ -54,11 +60,17 @@ eng::Material material(glm::vec3 color, eng::TextureHandle texture = {}) {
 
 int triangleCount(const eng::MeshData& m) { return int(m.indices.size() / 3); }
 
-// A sprawl of track pieces, coins, floating blocks and clouds, merged the way a level merges its
-// static geometry: about 250 draw items.
-void buildScene(eng::Renderer& r, Scene& s) {
+// A sprawl of track pieces, coins and floating blocks, merged the way a level merges its static
+// geometry: about 230 draw items for the full scene; `parts` of 4 builds that share of it.
+void buildScene(eng::Renderer& r, Scene& s, int parts, std::vector<eng::MeshData>* keep) {
     const eng::TextureHandle road = r.createTexture(eng::makeRoadTexture());
-    for (int t = 0; t < 20; ++t) {
+    size_t kept = 0;
+    auto create = [&](const eng::MeshData& m) {
+        kept = keep ? keep->size() : 0;
+        if (keep) keep->push_back(m);
+        return r.createMesh(m);
+    };
+    for (int t = 0; t < 5 * parts; ++t) {
         eng::RibbonDef d;
         const float baseX = float(t % 5) * 40.0f - 80.0f, baseZ = -float(t / 5) * 60.0f;
         for (int i = 0; i < 200; ++i) {
@@ -68,18 +80,20 @@ void buildScene(eng::Renderer& r, Scene& s) {
         }
         const eng::MeshData mesh = eng::makeRibbon(d);
         s.triangles += triangleCount(mesh);
-        s.objects.push_back({r.createMesh(mesh), {material({1, 1, 1}, road), material({0.95f, 0.3f, 0.2f}), material({0.3f, 0.3f, 0.4f})},
-                             glm::mat4(1.0f)});
+        const eng::MeshHandle handle = create(mesh);
+        s.objects.push_back({handle, {material({1, 1, 1}, road), material({0.95f, 0.3f, 0.2f}), material({0.3f, 0.3f, 0.4f})},
+                             glm::mat4(1.0f), kept});
     }
     const eng::MeshData sphere = eng::makeSphere(1.0f, 10, 16);
-    const eng::MeshHandle sphereMesh = r.createMesh(sphere);
-    for (int i = 0; i < 150; ++i) {
+    const eng::MeshHandle sphereMesh = create(sphere);
+    const size_t sphereSource = kept;
+    for (int i = 0; i < 150 * parts / 4; ++i) {
         const glm::vec3 at(float(i % 15) * 12.0f - 84.0f, 6.0f + float(i % 3), -float(i / 15) * 25.0f);
         s.triangles += triangleCount(sphere);
-        s.objects.push_back({sphereMesh, {material({1.0f, 0.8f, 0.2f})}, glm::translate(glm::mat4(1.0f), at)});
+        s.objects.push_back({sphereMesh, {material({1.0f, 0.8f, 0.2f})}, glm::translate(glm::mat4(1.0f), at), sphereSource});
     }
     const eng::MeshData box = eng::makeBox({2, 2, 2});
-    for (int batch = 0; batch < 20; ++batch) {
+    for (int batch = 0; batch < 5 * parts; ++batch) {
         std::vector<eng::MeshInstance> parts;
         for (int i = 0; i < 100; ++i) {
             const glm::vec3 at(float(i % 10) * 16.0f - 80.0f, -6.0f - float(batch % 4) * 3.0f, -float(batch) * 12.0f - float(i / 10) * 1.5f);
@@ -87,7 +101,8 @@ void buildScene(eng::Renderer& r, Scene& s) {
         }
         const eng::MeshData merged = eng::mergeMeshes(parts);
         s.triangles += triangleCount(merged);
-        s.objects.push_back({r.createMesh(merged), {material({0.3f, 0.7f, 0.9f})}, glm::mat4(1.0f)});
+        const eng::MeshHandle handle = create(merged);
+        s.objects.push_back({handle, {material({0.3f, 0.7f, 0.9f})}, glm::mat4(1.0f), kept});
     }
 }
 
@@ -125,7 +140,8 @@ Bench& bench() {
             return b;
         }
         b->renderer = std::make_unique<eng::GlRenderer>(b->log, eng::Quality::Low);
-        buildScene(*b->renderer, b->scene);
+        buildScene(*b->renderer, b->full, 4, &b->fullMeshes);
+        buildScene(*b->renderer, b->quarter, 1, nullptr);
         b->frame = frameParams(b->created.window->drawableSize());
         return b;
     }();
@@ -139,23 +155,71 @@ void BM_Frame(benchmark::State& state) {
         return;
     }
     b.renderer->setQuality(eng::Quality(state.range(0)));
+    const Scene& scene = state.range(1) == 100 ? b.full : b.quarter;
     for (int warm = 0; warm < 5; ++warm) {  // shader variants are compiled on first use
-        drawFrame(*b.renderer, b.scene, b.frame);
+        drawFrame(*b.renderer, scene, b.frame);
         b.created.window->present();
     }
     for (auto _ : state) {
-        drawFrame(*b.renderer, b.scene, b.frame);
+        drawFrame(*b.renderer, scene, b.frame);
         b.created.window->present();
         glFinish();
     }
     const eng::RenderStats& st = b.renderer->stats();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["scene_tris"] = double(b.scene.triangles);
+    state.counters["scene_tris"] = double(scene.triangles);
     state.counters["drawn_tris"] = double(st.triangles);
     state.counters["draw_calls"] = double(st.drawCalls);
     state.counters["shadow_calls"] = double(st.shadowDrawCalls);
 }
-BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->Arg(2)->ArgName("quality")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame)
+    ->ArgsProduct({{0, 1, 2}, {100, 25}})
+    ->ArgNames({"quality", "ktris"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The full scene's triangles with no lighting, textures, sky or sorting: position in, one colour
+// out. What the driver costs for the geometry alone.
+void BM_MinimalProgramFloor(benchmark::State& state) {
+    Bench& b = bench();
+    if (!b.renderer) {
+        state.SkipWithError(b.error.c_str());
+        return;
+    }
+    std::vector<eng::GlMesh> meshes;
+    for (const eng::MeshData& m : b.fullMeshes) meshes.push_back(eng::uploadGlMesh(m));
+    eng::GlShaderProgram program;
+    program.build("floor", "layout(location = 0) in vec3 aPosition; uniform mat4 uViewProj; uniform mat4 uModel;\n"
+                           "void main() { gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0)); }",
+                  "out vec4 fragColor; void main() { fragColor = vec4(1.0, 0.5, 0.1, 1.0); }", "", b.log);
+    const glm::ivec2 size = b.frame.viewportSize;
+    const glm::mat4 viewProj = glm::perspective(glm::radians(b.frame.camera.fovYDegrees), float(size.x) / float(size.y),
+                                                b.frame.camera.nearPlane, b.frame.camera.farPlane) * b.frame.camera.view;
+    auto frame = [&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, size.x, size.y);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glUseProgram(program.id());
+        glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+        const GLint model = program.uniform("uModel");
+        for (const Scene::Object& o : b.full.objects) {
+            const eng::GlMesh& m = meshes[o.source];
+            glBindVertexArray(m.vao);
+            glUniformMatrix4fv(model, 1, GL_FALSE, &o.model[0][0]);
+            glDrawElements(GL_TRIANGLES, GLsizei(m.indexCount), GL_UNSIGNED_INT, nullptr);
+        }
+        glBindVertexArray(0);
+        b.created.window->present();
+        glFinish();
+    };
+    for (int warm = 0; warm < 3; ++warm) frame();
+    for (auto _ : state) frame();
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    for (eng::GlMesh& m : meshes) releaseGlMesh(m);
+}
+BENCHMARK(BM_MinimalProgramFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // What a player waits for: exec, linking, window, context, shaders, first frame on screen.
 int firstFrameChild() {
@@ -169,7 +233,7 @@ int firstFrameChild() {
         eng::GlRenderer renderer(log, eng::Quality::Medium);
         Scene scene;
         const eng::MeshData box = eng::makeBox({2, 2, 2});
-        scene.objects.push_back({renderer.createMesh(box), {material({1.0f, 0.5f, 0.1f})}, glm::mat4(1.0f)});
+        scene.objects.push_back({renderer.createMesh(box), {material({1.0f, 0.5f, 0.1f})}, glm::mat4(1.0f), 0});
         drawFrame(renderer, scene, frameParams(created.window->drawableSize()));
         created.window->present();
         glFinish();
