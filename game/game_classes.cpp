@@ -1,9 +1,43 @@
 #include "game/game_classes.h"
 
 #include "engine/core/engine.h"
+#include "game/driving/autopilot.h"
+#include "game/driving/camera_handler.h"
+#include "game/driving/hurdle_mover.h"
+#include "game/driving/player_extra_task_handler.h"
+#include "game/driving/track_path.h"
+#include "game/flow/load_level_async.h"
+#include "game/level/gameplay_handler.h"
+#include "game/level/level_complete_handler.h"
+#include "game/level/level_failed_rewarded_video.h"
+#include "game/level/modification_loader.h"
+#include "game/level/vehicle_spawner.h"
+#include "game/level/watch_video_handler.h"
+#include "game/menu/menu_quick_start.h"
+#include "game/menu/ui_handler.h"
+#include "game/services/ad_initialize.h"
+#include "game/services/ads_manager.h"
 
 namespace game {
 
-void registerGameClasses(eng::Engine&) {}
+void registerGameClasses(eng::Engine& engine) {
+    auto& c = engine.classes();
+    c.add<LoadLevelAsync>("LoadLevelAsync");
+    c.add<GameplayHandler>("GameplayHandler");
+    c.add<LevelCompleteHandler>("LevelCompleteHandler");
+    c.add<WatchVideoHandler>("WatchVideoHandler");
+    c.add<LevelFailedRewardedVideo>("LevelFailedRewardedVideo");
+    c.add<ModificationLoader>("ModificationLoader");
+    c.add<VehicleSpawner>("VehicleSpawner");
+    c.add<PlayerExtraTaskHandler>("PlayerExtraTaskHandler");
+    c.add<HurdleMover>("HurdleMover");
+    c.add<TrackPath>("TrackPath");
+    c.add<Autopilot>("Autopilot");
+    c.add<CameraHandler>("CameraHandler");
+    c.add<UIHandler>("UIHandler");
+    c.add<MenuQuickStart>("MenuQuickStart");
+    c.add<AdsManager>("AdsManager");
+    c.add<adInitialize>("adInitialize");
+}
 
 }  // namespace game

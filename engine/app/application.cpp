@@ -10,6 +10,8 @@
 #include "engine/app/sdl_input.h"
 #include "engine/audio/audio_service.h"
 #include "engine/core/engine.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/ads/ad_networks.h"
 #include "engine/platform/app_services.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/prefs_store.h"
@@ -17,6 +19,7 @@
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
+#include "engine/ui/ui_system.h"
 
 namespace eng {
 
@@ -114,7 +117,17 @@ int runApp(int argc, char** argv, const GameDef& game) {
         renderer = std::make_unique<NullRenderer>(engine.log());
     auto& render = engine.provide(std::make_unique<RenderSystem>(engine, std::move(renderer), window.get()));
 
+    auto& ui = engine.provide(std::make_unique<UiSystem>(engine));
+    if (window) ui.attachWindow(window->sdlWindow(), window->glContext());
+    engine.provide(std::make_unique<PhysicsWorld>(engine));
+    engine.provide(AdNetworks::create(engine, {AdNetworkKind::House, loadAdSettings(engine.assetPath(kAdSettingsFile), engine.log())}));
     auto& audio = engine.provide(std::make_unique<AudioService>(engine, AudioDef{opt.headless, engine.assetPath("audio/clips.json"), {}, {}}));
+
+    ui.setClickSound([&audio] {
+        VoiceDef click;
+        click.clip = audio.clips().get("click");
+        audio.mixer().playOneShot(click, 0.8f);
+    });
 
     registerEngineClasses(engine);
     if (game.registerClasses) game.registerClasses(engine);
@@ -147,7 +160,8 @@ int runApp(int argc, char** argv, const GameDef& game) {
                 if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) audio.audio().setFocus(false);
                 if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) audio.audio().setFocus(true);
                 window->handleEvent(ev);
-                sdlInput.handle(ev, engine.input());
+                const bool onUi = ui.handleEvent(ev);
+                if (!onUi || ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP) sdlInput.handle(ev, engine.input());
             }
             sdlInput.poll(engine.input());
             const auto now = std::chrono::steady_clock::now();

@@ -2,6 +2,7 @@
 // checked accessors; the engine catches it at the callback boundary and logs one line.
 #pragma once
 
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -15,9 +16,9 @@ public:
 // Element `i` of `v`, or a ContentError naming `what` when `i` is outside the list.
 template <class Vec>
 auto& at(Vec& v, long long i, const char* what = "list") {
-    if (i < 0 || static_cast<unsigned long long>(i) >= v.size())
-        throw ContentError(std::string("index ") + std::to_string(i) + " beyond " + what + " of size " +
-                           std::to_string(v.size()));
+    const size_t n = std::size(v);
+    if (i < 0 || static_cast<unsigned long long>(i) >= n)
+        throw ContentError(std::string("index ") + std::to_string(i) + " beyond " + what + " of size " + std::to_string(n));
     return v[static_cast<size_t>(i)];
 }
 

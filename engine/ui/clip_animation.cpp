@@ -109,6 +109,11 @@ bool Animation::isPlaying(std::string_view name) const {
     return std::any_of(playing_.begin(), playing_.end(), [&](const Playing& p) { return p.clip < clips.size() && clips[p.clip].name == name; });
 }
 
+void Animation::OnEnable() {
+    // Shown again: the default clip starts over, as a hidden and re-shown effect expects.
+    if (started() && !playOnStart.empty()) play(playOnStart);
+}
+
 void Animation::Start() {
     if (!playOnStart.empty()) play(playOnStart);
 }

@@ -68,7 +68,7 @@ int clipPropertyComponents(ClipProperty p);
 class Animation : public Component {
 public:
     std::vector<AnimationClip> clips;
-    std::string playOnStart;    // a clip started on the first frame; empty: none
+    std::string playOnStart;    // a clip started on the first frame and each time the object is shown again; empty: none
     bool unscaledTime = false;  // plays on real time, so it runs while the game is paused
 
     // Starts `name` from its beginning, stopping whatever plays on its layer; an unknown name is
@@ -82,6 +82,7 @@ public:
     void Stop() { stopAll(); }
 
     void Start() override;
+    void OnEnable() override;
     void Update() override;
 
     static void reflect(Reflect<Animation>& r) {

@@ -1,0 +1,31 @@
+// The level's camera button: cycles the drive camera through three third-person presets of
+// distance, height and pitch.
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace eng {
+class DriveCamera;
+}
+
+namespace game {
+
+struct CameraPreset {
+    float distance;  // world units behind the vehicle
+    float height;    // world units above it
+    float pitch;     // degrees looking down
+};
+
+inline constexpr CameraPreset kCameraPresets[3] = {{10.8f, 4.0f, 10.8f}, {13.5f, 6.5f, 18.46f}, {14.7f, 11.1f, 28.8f}};
+
+class CameraHandler : public eng::Component {
+public:
+    eng::DriveCamera* zephCam = nullptr;
+    int index = 1;  // the preset the next press applies
+
+    void ChangeCamera();
+
+    static void reflect(eng::Reflect<CameraHandler>& r);
+};
+
+}  // namespace game

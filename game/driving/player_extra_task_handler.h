@@ -1,0 +1,48 @@
+// Turns the trigger volumes the player's vehicle meets into game events by their tags: coins,
+// time pickups, boosts, breakable props, moving hurdles, ground, fail and end volumes. Sits on
+// the vehicle's root object; other components find the player through it.
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace eng {
+class AudioSource;
+class Rigidbody;
+}  // namespace eng
+
+namespace game {
+
+class GameplayHandler;
+
+class PlayerExtraTaskHandler : public eng::Component {
+public:
+    static constexpr float kAirbornePull = 50.0f;   // units per second squared
+    static constexpr float kBoostTimeScale = 1.3f;
+    static constexpr float kBoostSeconds = 7.0f;    // game time
+    static constexpr float kFinishDelay = 1.0f;     // game time
+
+    eng::GameObject* zephCam = nullptr;
+    eng::AudioSource* coinAudioSource = nullptr;
+    eng::GameObject* coin_particle = nullptr;
+    GameplayHandler* gameplayHandler = nullptr;
+    bool isfall = false;
+    eng::Rigidbody* rb = nullptr;
+    bool grounded = true;
+    eng::GameObject* boostParticle = nullptr;
+
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter(eng::Collider& other) override;
+    void OnTriggerStay(eng::Collider& other) override;
+    void OnTriggerExit(eng::Collider& other) override;
+
+    void levelCompleted();
+    void TurnOFFBoost();
+
+    static void reflect(eng::Reflect<PlayerExtraTaskHandler>& r);
+
+private:
+    GameplayHandler& level() const;
+};
+
+}  // namespace game

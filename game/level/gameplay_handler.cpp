@@ -1,0 +1,281 @@
+#include "game/level/gameplay_handler.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/platform/prefs_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/driving/player_extra_task_handler.h"
+#include "game/driving/vehicle_package.h"
+#include "game/flow/saved_keys.h"
+#include "game/level/level_complete_handler.h"
+#include "game/level/level_rules.h"
+#include "game/level/watch_video_handler.h"
+#include "game/menu/ui_handler.h"
+#include "game/services/ads_manager.h"
+
+namespace game {
+
+bool GameplayHandler::fromNextGButton = false;
+bool GameplayHandler::fromNextLButton = false;
+
+namespace {
+void show(eng::GameObject* go, bool on) {
+    if (!go) throw eng::ContentError("a panel or object of the level controller is not set");
+    go->setActive(on);
+}
+eng::Text& text(eng::Text* t, const char* field) {
+    if (!t) throw eng::ContentError(std::string("text widget ") + field + " is not set");
+    return *t;
+}
+}  // namespace
+
+void GameplayHandler::reflect(eng::Reflect<GameplayHandler>& r) {
+    r.field("pausePanel", &GameplayHandler::pausePanel)
+        .field("levelFailPanel", &GameplayHandler::levelFailPanel)
+        .field("levelCompletePanel", &GameplayHandler::levelCompletePanel)
+        .field("gameplaypanel", &GameplayHandler::gameplaypanel)
+        .field("watchVideoPanel", &GameplayHandler::watchVideoPanel)
+        .field("settingsPanel", &GameplayHandler::settingsPanel)
+        .field("loadingPanel", &GameplayHandler::loadingPanel)
+        .field("coinsText", &GameplayHandler::coinsText)
+        .field("timerText", &GameplayHandler::timerText)
+        .field("coinsCollectedText", &GameplayHandler::coinsCollectedText)
+        .field("totalCashText", &GameplayHandler::totalCashText)
+        .field("remainingTimeText", &GameplayHandler::remainingTimeText)
+        .field("stars", &GameplayHandler::stars)
+        .field("levels_Data", &GameplayHandler::levels_Data)
+        .field("timerAnimated", &GameplayHandler::timerAnimated)
+        .field("endingPoint", &GameplayHandler::endingPoint)
+        .field("playerCar", &GameplayHandler::playerCar)
+        .field("levelCompleteButtons", &GameplayHandler::levelCompleteButtons)
+        .field("completeCollider", &GameplayHandler::completeCollider)
+        .field("starAnimationSound", &GameplayHandler::starAnimationSound)
+        .field("musicAudioSource", &GameplayHandler::musicAudioSource)
+        .field("winParticleEffect", &GameplayHandler::winParticleEffect)
+        .field("noVideoFound", &GameplayHandler::noVideoFound)
+        .method("Paused", &GameplayHandler::Paused)
+        .method("GenericButtonHandler", &GameplayHandler::GenericButtonHandler)
+        .method("SettingCloseButton", &GameplayHandler::SettingCloseButton)
+        .method("IncrementTimer", &GameplayHandler::IncrementTimer)
+        .method("ChangeController", &GameplayHandler::ChangeController)
+        .method("ChangeCameraMode", &GameplayHandler::ChangeCameraMode)
+        .method("ShowAD", &GameplayHandler::ShowAD)
+        .method("InstantiateVehicle", &GameplayHandler::InstantiateVehicle)
+        .method("PreLevelCompleted", &GameplayHandler::PreLevelCompleted)
+        .method("LevelCompleted", &GameplayHandler::LevelCompleted)
+        .method("CompleteSequence1Star", &GameplayHandler::CompleteSequence1Star)
+        .method("CompleteSequence2Star", &GameplayHandler::CompleteSequence2Star)
+        .method("CompleteSequence3Star", &GameplayHandler::CompleteSequence3Star)
+        .method("EnableCompleteButtons", &GameplayHandler::EnableCompleteButtons)
+        .method("LevelFailed", &GameplayHandler::LevelFailed)
+        .method("WatchVideoForRespawn", &GameplayHandler::WatchVideoForRespawn)
+        .method("VideoWatchedTest", &GameplayHandler::VideoWatchedTest)
+        .method("Respawn", &GameplayHandler::Respawn)
+        .method("NOVideoFound", &GameplayHandler::NOVideoFound);
+}
+
+void GameplayHandler::Awake() {
+    engine().time().timeScale = 1.0f;
+    const auto& level = eng::at(levels_Data, UIHandler::levelSelected, "levels_Data");
+    engine().resources().require(level.name + "Data");
+    InstantiateVehicle(0);
+    eng::GameObject& marker = scene().requireWithTag("EndingPosition");
+    if (!endingPoint) throw eng::ContentError("endingPoint is not set");
+    endingPoint->transform().setPosition(marker.transform().position());
+    endingPoint->transform().setRotation(marker.transform().rotation());
+    coins = scene().findGameObjectsWithTag("Coin");
+    currentLevel_Tcoins = level.total_Coins;
+    currentLevel_Ttime = level.total_Time;
+    text(timerText, "timerText").setText(floatText(level.total_Time));
+    useTimer = true;
+    ChangeController();
+    AdsManager::Instance(engine()).showBanner();
+}
+
+void GameplayHandler::InstantiateVehicle(int category_Selected) {
+    const int n = engine().get<eng::PrefsStore>().getInt(selectedItemKey(category_Selected)) + 1;
+    engine().resources().require("Vehicle" + std::to_string(n));
+}
+
+void GameplayHandler::Update() {
+    text(coinsText, "coinsText").setText(std::to_string(coins_Collected) + "/" + std::to_string(currentLevel_Tcoins));
+    if (engine().input().backPressed()) Paused();
+    RotateCoins();
+    Timer();
+}
+
+void GameplayHandler::RotateCoins() {
+    const float degrees = kCoinSpin * engine().time().deltaTime;
+    for (auto* coin : coins) coin->transform().rotateLocal({0.0f, 0.0f, degrees});
+}
+
+void GameplayHandler::Timer() {
+    if (engine().time().timeScale != 0.0f && useTimer) {
+        if (currentLevel_Ttime > 0.0f)
+            currentLevel_Ttime -= engine().time().deltaTime;
+        else
+            LevelFailed();
+    }
+    text(timerText, "timerText").setText(wholeNumber(currentLevel_Ttime));
+}
+
+void GameplayHandler::Paused() {
+    for (auto* panel : {levelFailPanel, levelCompletePanel, watchVideoPanel, settingsPanel})
+        if (panel && panel->activeInHierarchy()) return;
+    if (!pausePanel) throw eng::ContentError("pausePanel is not set");
+    if (pausePanel->activeSelf()) {
+        pausePanel->setActive(false);
+        engine().time().timeScale = 1.0f;
+    } else {
+        pausePanel->setActive(true);
+        engine().time().timeScale = 0.0f;
+        AdsManager::Instance(engine()).showVidAdmob();
+    }
+}
+
+void GameplayHandler::ChangeController() {
+    const int type = engine().get<eng::PrefsStore>().getInt(kControllerDPDV);
+    if (type >= 0 && type <= 2) setControllerType(engine(), type);
+}
+
+void GameplayHandler::GenericButtonHandler(std::string Name) {
+    if (Name == "Home") {
+        fromNextGButton = true;
+        show(loadingPanel, true);
+    } else if (Name == "Restart") {
+        engine().scenes().loadScene(engine().scenes().activeSceneIndex());
+    } else if (Name == "Resume") {
+        Paused();
+        ChangeController();
+    } else if (Name == "Next") {
+        if (UIHandler::levelSelected < 3)
+            fromNextLButton = true;
+        else
+            fromNextGButton = true;
+        show(loadingPanel, true);
+    } else if (Name == "SettingsButton") {
+        show(settingsPanel, true);
+    }
+}
+
+void GameplayHandler::SettingCloseButton() { show(settingsPanel, false); }
+
+void GameplayHandler::IncrementTimer() {
+    currentLevel_Ttime += kTimePickupBonus;
+    show(timerAnimated, false);
+    show(timerAnimated, true);
+}
+
+void GameplayHandler::ChangeCameraMode() { setCameraMode(engine(), kCinematicCameraMode); }
+
+void GameplayHandler::ShowAD() { AdsManager::Instance(engine()).showVidAdmob(); }
+
+void GameplayHandler::PreLevelCompleted() {
+    show(winParticleEffect, true);
+    stopVehicleEngine(engine());
+    invoke("LevelCompleted", 3.0f);
+}
+
+void GameplayHandler::LevelCompleted() {
+    const int level = UIHandler::levelSelected;
+    auto& prefs = engine().get<eng::PrefsStore>();
+    AdsManager::Instance(engine()).hideBanner();
+    show(winParticleEffect, false);
+    scene().require("All Audio Sources").setActive(false);
+    show(levelCompletePanel, true);
+    prefs.setInt(kMaxClearedLevelNo, unlockAfter(level, prefs.getInt(kMaxClearedLevelNo)));
+    const std::string starsKey = levelStarsKey(level);
+    prefs.setInt(starsKey, 1);
+    if (static_cast<float>(currentLevel_Tcoins) / kCoinStarDivisor <= static_cast<float>(coins_Collected))
+        prefs.setInt(starsKey, prefs.getInt(starsKey) + 1);
+    if (currentLevel_Ttime >= eng::at(levels_Data, level, "levels_Data").total_Time / kTimeStarDivisor)
+        prefs.setInt(starsKey, prefs.getInt(starsKey) + 1);
+    text(remainingTimeText, "remainingTimeText").setText(game::remainingTimeText(currentLevel_Ttime));
+    show(gameplaypanel, false);
+    invoke("ChangeCameraMode", 0.5f);
+    switch (prefs.getInt(starsKey)) {
+        case 1: CompleteSequence1Star(); break;
+        case 2: CompleteSequence2Star(); break;
+        case 3: CompleteSequence3Star(); break;
+        default: break;
+    }
+}
+
+LevelCompleteHandler& GameplayHandler::counterOf(eng::Text* t, const char* field) const {
+    auto* counter = text(t, field).gameObject().getComponent<LevelCompleteHandler>();
+    if (!counter) throw eng::ContentError(std::string(field) + " carries no LevelCompleteHandler");
+    return *counter;
+}
+
+void GameplayHandler::completeSequence(int n, const char* self) {
+    if (count < n) {
+        show(eng::at(stars, count, "stars"), true);
+        if (!musicAudioSource) throw eng::ContentError("musicAudioSource is not set");
+        musicAudioSource->PlayOneShot(starAnimationSound, 3.0f);
+        invoke(self, 0.5f);
+    } else if (count == n) {
+        counterOf(coinsCollectedText, "coinsCollectedText").SetNumber(static_cast<float>(coins_Collected));
+        invoke(self, 1.0f);
+    } else if (count == n + 1) {
+        const int reward = levelReward(coins_Collected);
+        counterOf(totalCashText, "totalCashText").SetNumber(static_cast<float>(reward));
+        auto& prefs = engine().get<eng::PrefsStore>();
+        prefs.setInt(kPlayerCash, prefs.getInt(kPlayerCash) + reward);
+        invoke("EnableCompleteButtons", 1.0f);
+    }
+    ++count;
+}
+
+void GameplayHandler::EnableCompleteButtons() {
+    for (int i = 0; i < 3; ++i) {
+        eng::Button* b = eng::at(levelCompleteButtons, i, "levelCompleteButtons");
+        if (!b) throw eng::ContentError("a button of levelCompleteButtons is not set");
+        b->setInteractable(true);
+    }
+    invoke("ShowAD", 0.1f);
+}
+
+eng::GameObject& GameplayHandler::player() const {
+    return scene().requireObjectOfType<PlayerExtraTaskHandler>().gameObject();
+}
+
+void GameplayHandler::LevelFailed() {
+    show(completeCollider, false);
+    if (auto* rb = player().getComponent<eng::Rigidbody>()) rb->setKinematic(true);
+    show(watchVideoPanel, true);
+    show(gameplaypanel, false);
+}
+
+void GameplayHandler::WatchVideoForRespawn() { AdsManager::Instance(engine()).ShowRewardedVidADS(); }
+
+void GameplayHandler::VideoWatchedTest() {
+    eng::GameObject& car = player();
+    if (auto* rb = car.getComponent<eng::Rigidbody>()) rb->setKinematic(false);
+    if (!watchVideoPanel) throw eng::ContentError("watchVideoPanel is not set");
+    if (auto* offer = watchVideoPanel->getComponentInChildren<WatchVideoHandler>(true)) offer->totalTime = kOfferSeconds;
+    show(watchVideoPanel, false);
+    show(gameplaypanel, true);
+    currentLevel_Ttime += kContinueBonus;
+    auto* handler = car.getComponent<PlayerExtraTaskHandler>();
+    if (handler->isfall) {
+        handler->isfall = false;
+        Respawn();
+    }
+}
+
+void GameplayHandler::Respawn() {
+    eng::GameObject& car = player();
+    std::vector<eng::vec3> places;
+    for (auto* c : coins) places.push_back(c->transform().position());
+    const int i = nearestCoin(car.transform().position(), places);
+    eng::GameObject* coin = eng::at(coins, i, "coins");
+    coin->transform().setPosition(coin->transform().position() + eng::vec3(0.0f, kRespawnLift, 0.0f));
+    car.transform().setPosition(coin->transform().position());
+    car.transform().setRotation(eng::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void GameplayHandler::NOVideoFound() { show(noVideoFound, true); }
+
+}  // namespace game

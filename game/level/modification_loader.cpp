@@ -1,0 +1,34 @@
+#include "game/level/modification_loader.h"
+
+#include "engine/core/engine.h"
+#include "engine/platform/prefs_store.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/flow/saved_keys.h"
+
+namespace game {
+
+void ModificationLoader::Start() {
+    auto& prefs = engine().get<eng::PrefsStore>();
+    auto& mods = modification_Data.mods;
+    for (size_t m = 0; m < mods.size(); ++m) {
+        const int v = prefs.getInt(appliedVariationKey(category_Index, purchaseable_ObjectIndex, static_cast<int>(m)));
+        const AllMods& mod = mods[m];
+        if (mod.changeMaterial) {
+            const auto& paint = eng::at(mod.mod_Variations, v, "mod_Variations").mod_Material;
+            for (eng::GameObject* part : eng::at(modification_Data.colorable_Objects, static_cast<long long>(m), "colorable_Objects").mesh_Object) {
+                auto* renderer = part ? part->getComponent<eng::MeshRenderer>() : nullptr;
+                if (!renderer) throw eng::ContentError("a painted part carries no mesh renderer");
+                auto list = renderer->materials();
+                std::fill(list.begin(), list.end(), paint);
+                renderer->setMaterials(std::move(list));
+            }
+        } else if (mod.swapParts) {
+            eng::at(mod.mod_Variations, v, "mod_Variations");  // a saved index beyond the list is a content error
+            for (size_t j = 0; j < mod.mod_Variations.size(); ++j)
+                for (eng::GameObject* part : mod.mod_Variations[j].mod_Meshs)
+                    if (part) part->setActive(static_cast<int>(j) == v);
+        }
+    }
+}
+
+}  // namespace game

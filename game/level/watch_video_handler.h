@@ -1,0 +1,27 @@
+// The countdown of the continue offer: 10 s of game time shown as a ring and a number; when it
+// runs out the game stops and the close button appears.
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace eng {
+class Image;
+class Text;
+}  // namespace eng
+
+namespace game {
+
+class WatchVideoHandler : public eng::Component {
+public:
+    eng::Text* timerText = nullptr;
+    eng::Image* timer_Image = nullptr;
+    float totalTime = 10.0f;  // seconds left of the offer
+    eng::GameObject* closeButton = nullptr;
+
+    void Update() override;
+    void CloseButtonHandler();
+
+    static void reflect(eng::Reflect<WatchVideoHandler>& r);
+};
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/menu/ui_handler.h"
+
+namespace game {
+
+int UIHandler::levelSelected = 0;
+
+}  // namespace game

@@ -1,0 +1,292 @@
+#!/usr/bin/env python3
+"""Writes one level content template per layout of levels.json: assets/templates/<name>Data.json.
+
+A layout is a list of track pieces walked from the one start point (the vehicle's spawn, facing
++Z). Each piece becomes road (a banked ribbon to see, boxes to drive on), the trigger volumes the
+player meets (Ground, JumpTrigger, Coin, TimePickup, BoostTrigger, MovingHurdles, Destructible,
+FailTrigger), the finish marker (EndingPosition) and the centre line the autopilot follows.
+Run: python3 tools/content/gen_levels.py
+"""
+import json
+import math
+import os
+
+HERE = os.path.dirname(__file__)
+ASSETS = os.path.join(HERE, "..", "..", "assets")
+STEP = 3.0          # metres between centre-line samples
+ROAD_THICK = 1.0    # metres of the road boxes
+START = (0.0, 0.0, -12.0)
+
+ROAD_MATERIALS = [{"color": "#ffffff", "texture": "road", "specular": 0.1},
+                  {"color": "#e8453c", "specular": 0.3},
+                  {"color": "#3d4656", "specular": 0.05}]
+
+
+def v_add(a, b):
+    return [a[0] + b[0], a[1] + b[1], a[2] + b[2]]
+
+
+def heading_vec(yaw):
+    return [math.sin(yaw), 0.0, math.cos(yaw)]
+
+
+def r3(v):
+    return [round(x, 3) for x in v]
+
+
+class Walker:
+    """Walks the centre line piece by piece, collecting samples and objects."""
+
+    def __init__(self, width):
+        self.p = list(START)
+        self.yaw = 0.0
+        self.width = width
+        self.strips = [[]]      # continuous road stretches: lists of (point, bank)
+        self.path = []          # autopilot points: (point, speed)
+        self.objects = []
+        self.counts = {}
+        self.sample(0.0, 16.0)
+
+    def name(self, kind):
+        self.counts[kind] = self.counts.get(kind, 0) + 1
+        return f"{kind}{self.counts[kind]}"
+
+    def sample(self, bank, speed):
+        self.strips[-1].append((list(self.p), bank))
+        self.path.append((list(self.p), speed))
+
+    def advance(self, length, rise=0.0, turn=0.0, bank=0.0, speed=20.0):
+        n = max(1, round(length / STEP))
+        for i in range(n):
+            self.yaw += math.radians(turn) / n
+            h = heading_vec(self.yaw)
+            d = length / n
+            self.p = [self.p[0] + h[0] * d, self.p[1] + rise / n, self.p[2] + h[2] * d]
+            self.sample(bank, speed)
+
+    def point_along(self, pts, t):
+        """Point and heading at fraction t of the last len(pts) samples."""
+        idx = min(len(pts) - 2, max(0, int(t * (len(pts) - 1))))
+        a, b = pts[idx], pts[idx + 1]
+        f = t * (len(pts) - 1) - idx
+        p = [a[k] + (b[k] - a[k]) * f for k in range(3)]
+        yaw = math.atan2(b[0] - a[0], b[2] - a[2])
+        return p, yaw
+
+
+def yaw_deg(yaw):
+    return math.degrees(yaw)
+
+
+def box(name, pos, size, yaw=0.0, pitch=0.0, roll=0.0, tag=None, trigger=False, mesh=None, materials=None, extra=None, active=True):
+    comps = []
+    if mesh:
+        comps.append({"type": "MeshRenderer", "mesh": mesh, "materials": materials or [{}]})
+    if size is not None:
+        comps.append({"type": "BoxCollider", "size": r3(size), "isTrigger": trigger})
+    comps += extra or []
+    o = {"name": name, "position": r3(pos), "rotation": r3([pitch, yaw, roll]), "components": comps}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    return o
+
+
+def road_boxes(w, strip, tag_volumes):
+    """Boxes to drive on and the trigger volumes above them, one per pair of samples."""
+    objs = []
+    for (a, bank), (b, _) in zip(strip, strip[1:]):
+        d = [b[k] - a[k] for k in range(3)]
+        flat = math.hypot(d[0], d[2])
+        length = math.sqrt(flat * flat + d[1] * d[1])
+        if length < 1e-3:
+            continue
+        yaw = math.degrees(math.atan2(d[0], d[2]))
+        pitch = -math.degrees(math.atan2(d[1], flat))
+        mid = [(a[k] + b[k]) / 2 for k in range(3)]
+        down = [0, -ROAD_THICK / 2, 0]
+        objs.append(box("Road", v_add(mid, down), [w, ROAD_THICK, length + 0.4], yaw, pitch, bank))
+        if tag_volumes:
+            objs.append(box(tag_volumes, v_add(mid, [0, 1.5, 0]), [w + 1, 3.0, length + 0.6], yaw, pitch, bank,
+                            tag=tag_volumes, trigger=True))
+    return objs
+
+
+def coin(name, pos, yaw):
+    return {"name": name, "tag": "Coin", "position": r3(v_add(pos, [0, 1.3, 0])), "rotation": [-90, yaw_deg(yaw), 0],
+            "components": [
+                {"type": "MeshRenderer", "mesh": {"kind": "cylinder", "radius": 0.7, "height": 0.18, "segments": 28},
+                 "materials": [{"color": "#ffd23f", "emissive": "#5a3c00", "shininess": 96, "specular": 0.9}]},
+                {"type": "SphereCollider", "radius": 1.3, "isTrigger": True}]}
+
+
+def build(name, layout):
+    w = layout["width"]
+    wk = Walker(w)
+    tracked = []   # (strip index, first sample, last sample, volume tag) of every driven stretch
+    for piece in layout["pieces"]:
+        first = len(wk.strips[-1]) - 1
+        if "straight" in piece:
+            wk.advance(piece["straight"], speed=28.0)
+            tag = "Ground"
+        elif "curve" in piece:
+            angle = piece["curve"]
+            length = math.radians(abs(angle)) * piece["radius"]
+            wk.advance(length, turn=angle, bank=piece.get("bank", 0.0), speed=min(26.0, 2.8 * math.sqrt(piece["radius"]) + 6))
+            tag = "Ground"
+        elif "climb" in piece:
+            wk.advance(piece["climb"], rise=piece["rise"], speed=24.0)
+            tag = "Ground"
+        elif "ramp" in piece:
+            wk.advance(piece["ramp"], rise=piece["rise"], speed=25.0)
+            tag = "JumpTrigger"
+        elif "gap" in piece:
+            # Fly over: the road goes on beyond the gap at the height before the ramp.
+            wk.strips.append([])
+            h = heading_vec(wk.yaw)
+            g = piece["gap"]
+            ramp_rise = layout_ramp_rise(layout, piece)
+            wk.p = [wk.p[0] + h[0] * g, wk.p[1] - ramp_rise, wk.p[2] + h[2] * g]
+            wk.sample(0.0, 25.0)
+            continue
+        elif "hurdle" in piece:
+            add_hurdle(wk, piece, w)
+            continue
+        strip = len(wk.strips) - 1
+        tracked.append((strip, first, len(wk.strips[-1]) - 1, tag))
+        pts = [s[0] for s in wk.strips[-1][first:]]
+        place_pickups(wk, piece, pts, w)
+
+    children = []
+    for i, strip in enumerate(wk.strips):
+        if len(strip) < 2:
+            continue
+        children.append({"name": f"RoadMesh{i}", "components": [{
+            "type": "MeshRenderer", "castShadows": True,
+            "mesh": {"kind": "ribbon", "path": [r3(p) for p, _ in strip], "bank": [round(-b, 2) for _, b in strip],
+                     "width": w, "thickness": ROAD_THICK, "uvScale": 0.08},
+            "materials": ROAD_MATERIALS}]})
+    for strip_i, a, b, tag in tracked:
+        children += road_boxes(w, wk.strips[strip_i][a:b + 1], tag)
+    children += wk.objects
+
+    # The finish marker two thirds along the last stretch, and a runoff with a wall behind it.
+    last = [p for p, _ in wk.strips[-1]]
+    end_p, end_yaw = wk.point_along(last, 0.55)
+    children.append({"name": "EndingPosition", "tag": "EndingPosition", "position": r3(end_p), "rotation": [0, round(yaw_deg(end_yaw), 3), 0]})
+    h = heading_vec(wk.yaw)
+    runoff = v_add(wk.p, [h[0] * 30, -ROAD_THICK / 2, h[2] * 30])
+    children.append(box("Runoff", runoff, [w + 14, ROAD_THICK, 62], yaw_deg(wk.yaw),
+                        mesh={"kind": "box", "size": [w + 14, ROAD_THICK, 62]}, materials=[{"color": "#2a3344", "texture": "checker"}]))
+    children.append(box("Ground", v_add(runoff, [0, 2.0, 0]), [w + 14, 3.0, 62], yaw_deg(wk.yaw), tag="Ground", trigger=True))
+    wall = v_add(wk.p, [h[0] * 61, 2.0, h[2] * 61])
+    children.append(box("Barrier", wall, [w + 14, 4, 1.5], yaw_deg(wk.yaw), mesh={"kind": "box", "size": [w + 14, 4, 1.5]},
+                        materials=[{"color": "#ffffff", "texture": "stripes"}]))
+
+    children += scenery(wk)
+    lowest = min(p[1] for s in wk.strips for p, _ in s)
+    children.append(box("FailVolume", [0, lowest - 30, 0], [4000, 20, 4000], tag="FailTrigger", trigger=True))
+    children.append({"name": "Path", "components": [{"type": "TrackPath", "points": [r3(p) for p, _ in wk.path],
+                                                      "speeds": [round(s, 1) for _, s in wk.path]}]})
+    return {"name": name + "Data", "children": children}, wk.counts.get("Coin", 0)
+
+
+def layout_ramp_rise(layout, gap_piece):
+    pieces = layout["pieces"]
+    i = pieces.index(gap_piece)
+    return pieces[i - 1].get("rise", 0.0) if i > 0 and "ramp" in pieces[i - 1] else 0.0
+
+
+def place_pickups(wk, piece, pts, w):
+    n = piece.get("coins", 0)
+    for i in range(n):
+        p, yaw = wk.point_along(pts, (i + 1) / (n + 1))
+        side = (-1) ** i * (w * 0.18 if n > 1 else 0)
+        right = [math.cos(yaw), 0, -math.sin(yaw)]
+        wk.objects.append(coin(wk.name("Coin"), v_add(p, [right[0] * side, 0, right[2] * side]), yaw))
+    if piece.get("time"):
+        p, yaw = wk.point_along(pts, 0.85)
+        wk.objects.append({"name": wk.name("TimePickup"), "tag": "TimePickup", "position": r3(v_add(p, [0, 1.4, 0])), "components": [
+            {"type": "MeshRenderer", "mesh": {"kind": "sphere", "radius": 0.75}, "materials": [{"color": "#36c95a", "emissive": "#0c4a1a", "specular": 0.8}]},
+            {"type": "SphereCollider", "radius": 1.4, "isTrigger": True}]})
+    if piece.get("boost"):
+        p, yaw = wk.point_along(pts, 0.4)
+        wk.objects.append(box(wk.name("Boost"), v_add(p, [0, 0.06, 0]), None, yaw_deg(yaw),
+                              mesh={"kind": "box", "size": [w * 0.6, 0.1, 6]},
+                              materials=[{"color": "#ffffff", "texture": "stripes", "emissive": "#a06000"}]))
+        wk.objects.append(box(wk.name("BoostVolume"), v_add(p, [0, 1.5, 0]), [w * 0.7, 3, 6], yaw_deg(yaw), tag="BoostTrigger", trigger=True))
+    for i in range(piece.get("crates", 0)):
+        p, yaw = wk.point_along(pts, (i + 1) / (piece["crates"] + 1) + 0.05)
+        side = (-1) ** i * w * 0.2
+        right = [math.cos(yaw), 0, -math.sin(yaw)]
+        at = v_add(p, [right[0] * side, 0.6, right[2] * side])
+        pieces = [{"name": f"Piece{k}", "position": r3([dx, dy, dz]), "rotation": [dx * 40, dz * 60, dy * 30], "components": [
+            {"type": "MeshRenderer", "mesh": {"kind": "box", "size": [0.5, 0.3, 0.5]}, "materials": [{"color": "#b7793a"}]}]}
+            for k, (dx, dy, dz) in enumerate([(-0.5, -0.4, 0.3), (0.6, -0.45, -0.2), (0.1, -0.5, 0.7), (-0.3, -0.45, -0.6)])]
+        crate = box(wk.name("Crate"), at, [1.2, 1.2, 1.2], yaw_deg(yaw), tag="Destructible", trigger=True,
+                    mesh={"kind": "box", "size": [1.2, 1.2, 1.2]}, materials=[{"color": "#c98a48", "texture": "checker", "specular": 0.05}])
+        crate["children"] = [{"name": "Broken", "active": False, "children": pieces}]
+        wk.objects.append(crate)
+
+
+def add_hurdle(wk, piece, w):
+    """A gap bridged by a platform that slides across the road and carries the car."""
+    length = piece["hurdle"]
+    travel = piece.get("travel", 4.0)
+    h = heading_vec(wk.yaw)
+    mid = [wk.p[0] + h[0] * length / 2, wk.p[1], wk.p[2] + h[2] * length / 2]
+    size = [w + 2 * travel, ROAD_THICK, length + 1.0]
+    right = [math.cos(wk.yaw), 0, -math.sin(wk.yaw)]
+    wk.objects.append({
+        "name": wk.name("Hurdle"), "position": r3(v_add(mid, [0, -ROAD_THICK / 2, 0])), "rotation": [0, round(yaw_deg(wk.yaw), 3), 0],
+        "components": [
+            {"type": "MeshRenderer", "mesh": {"kind": "box", "size": size}, "materials": [{"color": "#8f5bff", "emissive": "#1c0c44", "texture": "checker"}]},
+            {"type": "BoxCollider", "size": size},
+            {"type": "Rigidbody", "isKinematic": True, "mass": 1000},
+            {"type": "HurdleMover", "offset": r3([right[0] * travel, 0, right[2] * travel]), "period": 8.0}],
+        "children": [{"name": "Carrier", "tag": "MovingHurdles", "position": [0, 2.0, 0],
+                      "components": [{"type": "BoxCollider", "size": [size[0], 3.0, size[2] - 1.0], "isTrigger": True}]}]})
+    wk.strips.append([])
+    wk.p = [wk.p[0] + h[0] * length, wk.p[1], wk.p[2] + h[2] * length]
+    for k in range(int(length // STEP)):
+        t = (k + 1) / (length // STEP + 1)
+        wk.path.append(([mid[0] + h[0] * length * (t - 0.5), mid[1], mid[2] + h[2] * length * (t - 0.5)], 20.0))
+    wk.sample(0.0, 24.0)
+
+
+def scenery(wk):
+    """Pillars under the road and cloud puffs far below."""
+    objs = []
+    for si, strip in enumerate(wk.strips):
+        for i in range(0, len(strip), 12):
+            p = strip[i][0]
+            objs.append({"name": f"Pillar{si}_{i}", "position": r3([p[0], p[1] - 41, p[2]]), "components": [
+                {"type": "MeshRenderer", "mesh": {"kind": "cylinder", "radius": 1.1, "height": 80, "segments": 16},
+                 "materials": [{"color": "#cfd8e6", "specular": 0.1}]}]})
+    pts = [p for s in wk.strips for p, _ in s]
+    xs, zs = [p[0] for p in pts], [p[2] for p in pts]
+    seed = 11
+    for k in range(36):
+        seed = (seed * 1103515245 + 12345) % 2 ** 31
+        fx = (seed % 1000) / 1000
+        seed = (seed * 1103515245 + 12345) % 2 ** 31
+        fz = (seed % 1000) / 1000
+        x = min(xs) - 120 + fx * (max(xs) - min(xs) + 240)
+        z = min(zs) - 120 + fz * (max(zs) - min(zs) + 240)
+        objs.append({"name": f"Cloud{k}", "position": r3([x, -45 - (k % 5) * 4, z]), "scale": 1.0 + (k % 4) * 0.5,
+                     "components": [{"type": "MeshRenderer", "castShadows": False, "mesh": {"kind": "cloud", "radius": 14, "seed": k + 1},
+                                     "materials": [{"color": "#ffffff", "emissive": "#3c4048", "specular": 0.0}]}]})
+    return objs
+
+
+if __name__ == "__main__":
+    data = json.load(open(os.path.join(HERE, "levels.json")))
+    for record in data["records"]:
+        template, coins = build(record["name"], data["layouts"][record["name"]])
+        if coins != record["total_Coins"]:
+            print(f"note: {record['name']} places {coins} coins and counts {record['total_Coins']}")
+        with open(os.path.join(ASSETS, "templates", record["name"] + "Data.json"), "w") as f:
+            json.dump(template, f, separators=(",", ":"))
+            f.write("\n")
+        print(record["name"], "objects:", sum(1 for _ in template["children"]))

@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""Writes the scene files (splash 0, menu 1, level 2) under assets/scenes/.
+
+The scenes are data; this script is where their layout is kept readable. Run it after a change
+and commit what it writes: python3 tools/content/gen_scenes.py
+"""
+import json
+import os
+
+from ui_kit import GH, bind, button, image, node, panel, rect, stretch, text
+
+ASSETS = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
+
+ADS = node("AdsManager", [
+    {"type": "AdsManager"},
+    {"type": "adInitialize", "BannerId": "tarvolt-house/banner", "InterstitialId": "tarvolt-house/interstitial",
+     "vidid": "tarvolt-house-video", "admobRewardedVideo": "tarvolt-house/rewarded"},
+])
+
+LOOK = node("Sky", [{"type": "RenderSettings"}])
+
+
+def canvas(children):
+    return node("Canvas", [{"type": "Canvas", "referenceResolution": [1280, 720]}, stretch()], children)
+
+
+def loading_panel(level_no, active):
+    return node("LoadingPanel", [stretch(), {"type": "Image", "sprite": "Rect", "color": "#0b1633"},
+                                 {"type": "LoadLevelAsync", "loadingSlider": "Canvas/LoadingPanel/Bar", "levelNo": level_no}], [
+        text("Title", "TARVOLT", (0.5, 0.4), (900, 140), font=120, color="accent"),
+        text("Hint", "Loading…", (0.5, 0.62), (600, 50), font=32),
+        node("Bar", [rect((0.5, 0.72), (640, 34)), {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 0, "showKnob": False}]),
+    ], active=active)
+
+
+def level_scene():
+    pause = panel("PausePanel", "PAUSED", (560, 520), [
+        button("Resume", "Resume", [bind("GenericButtonHandler", string="Resume")], (0.5, 0.0), pos=(0, 190), style="success", icon="Play"),
+        button("Restart", "Restart", [bind("GenericButtonHandler", string="Restart")], (0.5, 0.0), pos=(0, 290), icon="Restart"),
+        button("Settings", "Settings", [bind("GenericButtonHandler", string="SettingsButton")], (0.5, 0.0), pos=(0, 390), icon="Gear"),
+        button("Home", "Home", [bind("GenericButtonHandler", string="Home")], (0.5, 0.0), pos=(0, 490), style="danger", icon="Home"),
+    ])
+    settings = panel("SettingsPanel", "SETTINGS", (640, 420), [
+        text("Note", "Controls, quality, camera and music come here.", (0.5, 0.45), (560, 120), font=28, extra=[]),
+        button("Close", "Close", [bind("SettingCloseButton")], (0.5, 1.0), pos=(0, -80), icon="Close"),
+    ])
+    offer = panel("WatchVideoPanel", "CONTINUE?", (620, 560), [
+        image("RingBack", "Ring", (0.5, 0.0), (190, 190), (0, 250), color="track", thickness=18),
+        image("Ring", "Ring", (0.5, 0.0), (190, 190), (0, 250), color="accent", thickness=18, fillMethod="Radial"),
+        text("Seconds", "10", (0.5, 0.0), (180, 90), (0, 250), font=72),
+        text("Offer", "Watch a video for +30 s", (0.5, 0.0), (560, 50), (0, 385), font=30),
+        button("Watch", "Watch video", [bind("WatchVideoForRespawn")], (0.5, 0.0), (360, 90), (0, 460), style="success", icon="Play"),
+        button("Close", "", [bind("CloseButtonHandler", target="Canvas/WatchVideoPanel", component="WatchVideoHandler")],
+               (1.0, 0.0), (72, 72), (-50, 50), style="danger", icon="Close", active=False),
+        text("NoVideo", "No video available right now", (0.5, 1.0), (560, 40), (0, -20), font=26, color="danger", extra=[]),
+    ], extra=[{"type": "WatchVideoHandler", "timerText": "Canvas/WatchVideoPanel/Card/Seconds",
+               "timer_Image": "Canvas/WatchVideoPanel/Card/Ring", "closeButton": "Canvas/WatchVideoPanel/Card/Close"}])
+    # The no-video notice starts hidden.
+    offer["children"][0]["children"][-1]["active"] = False
+    failed = panel("LevelFailPanel", "LEVEL FAILED", (560, 400), [
+        text("Sub", "Out of luck this time", (0.5, 0.0), (500, 50), (0, 150), font=30),
+        button("Restart", "Restart", [bind("GenericButtonHandler", string="Restart")], (0.5, 0.0), pos=(0, 240), style="success", icon="Restart"),
+        button("Home", "Home", [bind("GenericButtonHandler", string="Home")], (0.5, 0.0), pos=(0, 340), icon="Home"),
+    ], color="panel")
+    star_x = [-150, 0, 150]
+    complete = panel("LevelCompletePanel", "LEVEL COMPLETE!", (760, 600), [
+        *[image(f"StarBack{i}", "Star", (0.5, 0.0), (120, 120), (x, 185), color="starEmpty") for i, x in enumerate(star_x)],
+        *[image(f"Star{i}", "Star", (0.5, 0.0), (120, 120), (x, 185), color="star", active=False) for i, x in enumerate(star_x)],
+        image("CoinIcon", "Coin", (0.5, 0.0), (48, 48), (-170, 300), color="gold"),
+        text("CoinsLabel", "Coins", (0.5, 0.0), (200, 48), (-60, 300), font=30, align="Left"),
+        text("Coins", "0", (0.5, 0.0), (200, 48), (150, 300), font=40, extra=[{"type": "LevelCompleteHandler"}]),
+        image("CashIcon", "Coin", (0.5, 0.0), (48, 48), (-170, 360), color="success"),
+        text("CashLabel", "Cash", (0.5, 0.0), (200, 48), (-60, 360), font=30, align="Left"),
+        text("Cash", "0", (0.5, 0.0), (200, 48), (150, 360), font=40, extra=[{"type": "LevelCompleteHandler"}]),
+        image("ClockIcon", "Clock", (0.5, 0.0), (48, 48), (-170, 420), color="accent"),
+        text("TimeLabel", "Time left", (0.5, 0.0), (200, 48), (-60, 420), font=30, align="Left"),
+        text("Time", "", (0.5, 0.0), (200, 48), (150, 420), font=40),
+        button("Home", "Home", [bind("GenericButtonHandler", string="Home")], (0.5, 1.0), (200, 84), (-230, -70), icon="Home", interactable=False),
+        button("Restart", "Retry", [bind("GenericButtonHandler", string="Restart")], (0.5, 1.0), (200, 84), (0, -70), icon="Restart", interactable=False),
+        button("Next", "Next", [bind("GenericButtonHandler", string="Next")], (0.5, 1.0), (200, 84), (230, -70), style="success", icon="Next", interactable=False),
+    ])
+    hud = node("GameplayPanel", [stretch()], [
+        node("CoinBox", [rect((0.0, 0.0), (220, 76), (130, 56)), {"type": "Image", "sprite": "RoundedRect", "color": "track"}], [
+            image("Icon", "Coin", (0.0, 0.5), (52, 52), (40, 0), color="gold"),
+            text("Count", "0/0", (0.0, 0.5), (140, 60), (130, 0), font=40),
+        ]),
+        node("TimerBox", [rect((0.5, 0.0), (220, 76), (0, 56)), {"type": "Image", "sprite": "RoundedRect", "color": "track"}], [
+            image("Icon", "Clock", (0.0, 0.5), (50, 50), (40, 0), color="accent"),
+            text("Seconds", "0", (0.0, 0.5), (140, 60), (130, 0), font=44),
+            node("TimerAnimated", [rect((0.5, 0.5), (220, 76)), {"type": "Image", "sprite": "RoundedRect", "color": "#36c95a55"},
+                                   {"type": "Animation", "playOnStart": "pulse", "clips": [
+                                       {"name": "pulse", "tracks": [
+                                           {"property": "scale", "keys": [[0, [1.25, 1.25, 1]], [0.6, [1, 1, 1]]]},
+                                           {"property": "alpha", "keys": [[0, 1], [0.6, 0]]}]}]}], active=False),
+        ]),
+        button("Pause", "", [bind("Paused")], (1.0, 0.0), (84, 84), (-70, 56), icon="Pause"),
+        button("CameraButton", "", [bind("ChangeCamera", target="ZephCamera", component="CameraHandler")], (1.0, 0.0), (84, 84), (-170, 56), icon="Camera"),
+        drive_controls(),
+    ])
+    controller = node(GH, [{
+        "type": "GameplayHandler",
+        "pausePanel": "Canvas/PausePanel", "levelFailPanel": "Canvas/LevelFailPanel",
+        "levelCompletePanel": "Canvas/LevelCompletePanel", "gameplaypanel": "Canvas/GameplayPanel",
+        "watchVideoPanel": "Canvas/WatchVideoPanel", "settingsPanel": "Canvas/SettingsPanel",
+        "loadingPanel": "Canvas/LoadingPanel", "coinsText": "Canvas/GameplayPanel/CoinBox/Count",
+        "timerText": "Canvas/GameplayPanel/TimerBox/Seconds",
+        "coinsCollectedText": "Canvas/LevelCompletePanel/Card/Coins", "totalCashText": "Canvas/LevelCompletePanel/Card/Cash",
+        "remainingTimeText": "Canvas/LevelCompletePanel/Card/Time",
+        "stars": [f"Canvas/LevelCompletePanel/Card/Star{i}" for i in range(3)],
+        "levels_Data": LEVEL_RECORDS,
+        "timerAnimated": "Canvas/GameplayPanel/TimerBox/TimerAnimated", "endingPoint": "Finish",
+        "levelCompleteButtons": [f"Canvas/LevelCompletePanel/Card/{b}" for b in ("Home", "Restart", "Next")],
+        "completeCollider": "Finish/EndVolume", "starAnimationSound": "star", "musicAudioSource": "Music",
+        "winParticleEffect": "WinEffect", "noVideoFound": "Canvas/WatchVideoPanel/Card/NoVideo",
+    }])
+    finish = node("Finish", [], [
+        node("ArchLeft", [{"type": "MeshRenderer", "mesh": {"kind": "box", "size": [0.8, 7, 0.8]}, "materials": [{"color": "#ffffff", "texture": "checker"}]}]),
+        node("ArchRight", [{"type": "MeshRenderer", "mesh": {"kind": "box", "size": [0.8, 7, 0.8]}, "materials": [{"color": "#ffffff", "texture": "checker"}]}]),
+        node("Banner", [{"type": "MeshRenderer", "mesh": {"kind": "box", "size": [11, 1.4, 0.5]}, "materials": [{"color": "#ff3d6e", "emissive": "#401020"}]}]),
+        node("EndVolume", [{"type": "BoxCollider", "isTrigger": True, "size": [10, 6, 2]}], tag="EndTrigger"),
+    ])
+    place(finish, {"ArchLeft": [-5.2, 3.5, 0], "ArchRight": [5.2, 3.5, 0], "Banner": [0, 7, 0], "EndVolume": [0, 3, 0]})
+    objects = [
+        ADS, LOOK, controller,
+        node("ZephCamera", [{"type": "Camera", "fieldOfView": 62}, {"type": "DriveCamera"}, {"type": "AudioListener"},
+                                  {"type": "CameraHandler", "zephCam": "ZephCamera"}]),
+        node("CoinAudioSource", [{"type": "AudioSource", "clip": "coin"}]),
+        node("Music", [{"type": "AudioSource", "clip": "music_level", "loop": True, "playOnAwake": True, "group": "Music", "volume": 0.6}]),
+        finish,
+        node("WinEffect", [{"type": "ParticleSystem", "preset": "confetti", "burst": 160}], active=False),
+        canvas([hud, pause, settings, offer, failed, complete, loading_panel(1, False)]),
+    ]
+    return {"objects": objects}
+
+
+def drive_button(name, action, sprite, anchor, pos, size=(130, 130), color="#ffffff55"):
+    return image(name, sprite, anchor, size, pos, color=color, extra=[{"type": "DriveButton", "action": action}])
+
+
+def drive_controls():
+    """The on-screen driving controls; the layout shows the group of the chosen controller type."""
+    base = "Canvas/GameplayPanel/DriveControls"
+    return node("DriveControls", [stretch(), {"type": "DriveControlsLayout", "buttons": f"{base}/Buttons",
+                                              "tilt": f"{base}/Tilt", "steeringWheel": f"{base}/Wheel"}], [
+        node("Pedals", [stretch()], [
+            drive_button("Accelerate", "Accelerate", "arrowUp", (1.0, 1.0), (-100, -110), color="#36c95a88"),
+            drive_button("Brake", "Brake", "arrowDown", (1.0, 1.0), (-250, -90), (110, 110), color="#ff4d5e88"),
+            drive_button("Boost", "Boost", "next", (1.0, 1.0), (-110, -260), (110, 110), color="#ffc93388"),
+        ]),
+        node("Buttons", [stretch()], [
+            drive_button("Left", "Left", "arrowLeft", (0.0, 1.0), (100, -110)),
+            drive_button("Right", "Right", "arrowRight", (0.0, 1.0), (260, -110)),
+        ]),
+        node("Tilt", [stretch()], [text("Hint", "Tilt to steer", (0.0, 1.0), (300, 50), (190, -60), font=28)], active=False),
+        node("Wheel", [stretch()], [image("Rim", "ring", (0.0, 1.0), (220, 220), (170, -150), color="#ffffff66", thickness=22)], active=False),
+    ])
+
+
+def place(tree, positions):
+    for child in tree.get("children", []):
+        if child["name"] in positions:
+            child["position"] = positions[child["name"]]
+
+
+def menu_scene():
+    levels = [button(f"Level{i}", f"Level {i + 1}", [bind("StartLevel", target="Menu", component="MenuQuickStart", int=i)],
+                     (0.5, 0.0), (300, 90), (0, 330 + 110 * i), style="success" if i == 0 else None, icon="Play")
+              for i in range(len(LEVEL_RECORDS))]
+    return {"objects": [
+        ADS, LOOK,
+        node("MenuCamera", [{"type": "Camera", "fieldOfView": 55}, {"type": "AudioListener"}], ),
+        node("Menu", [{"type": "MenuQuickStart"}, {"type": "UIHandler"}]),
+        node("Music", [{"type": "AudioSource", "clip": "music_menu", "loop": True, "playOnAwake": True, "group": "Music", "volume": 0.6}]),
+        canvas([
+            text("Title", "TARVOLT", (0.5, 0.0), (900, 150), (0, 150), font=130, color="accent"),
+            text("Tagline", "Stunt driving above the clouds", (0.5, 0.0), (800, 50), (0, 240), font=34),
+            *levels,
+        ]),
+    ]}
+
+
+def splash_scene():
+    return {"objects": [ADS, LOOK, node("SplashCamera", [{"type": "Camera"}]), canvas([loading_panel(1, True)])]}
+
+
+LEVEL_RECORDS = json.load(open(os.path.join(os.path.dirname(__file__), "levels.json")))["records"]
+
+ENUM_KEYS = ("sprite", "icon", "fillMethod", "align", "valign")
+
+
+def enum_case(tree):
+    """Enumerations are written in lower camel case ("roundedRect", "radial")."""
+    if isinstance(tree, dict):
+        for k, v in tree.items():
+            if k in ENUM_KEYS and isinstance(v, str):
+                tree[k] = v[:1].lower() + v[1:]
+            else:
+                enum_case(v)
+    elif isinstance(tree, list):
+        for v in tree:
+            enum_case(v)
+    return tree
+
+
+if __name__ == "__main__":
+    for name, scene in (("splash", splash_scene()), ("menu", menu_scene()), ("level", level_scene())):
+        with open(os.path.join(ASSETS, "scenes", name + ".json"), "w") as f:
+            json.dump(enum_case(scene), f, indent=1)
+            f.write("\n")
