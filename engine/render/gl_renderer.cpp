@@ -24,8 +24,6 @@ void setMatrixUniform(GLint location, const glm::mat4& m) { glUniformMatrix4fv(l
 }  // namespace
 
 GlRenderer::GlRenderer(Log& log, Quality quality) : Renderer(log), pendingQuality_(quality), activeQuality_(quality) {
-    // Software rasterisers filter anisotropically per pixel at many times the cost of trilinear
-    // filtering (a frame of Mesa's llvmpipe slows about fourfold), so they keep trilinear.
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string name = renderer ? renderer : "";
     softwareRasteriser_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
@@ -130,6 +128,7 @@ void GlRenderer::overrideFragmentSourceForTest(ShaderKind kind, std::string sour
 void GlRenderer::applyQuality() {
     activeQuality_ = pendingQuality_;
     settings_ = qualitySettings(activeQuality_);
+    if (softwareRasteriser_) settings_ = forSoftwareRasteriser(settings_);
     if (settings_.shadowMapSize > 0) {
         const glm::ivec2 size(settings_.shadowMapSize);
         if (!shadowMap_.matches(GlRenderTarget::Kind::ShadowDepth, size) &&

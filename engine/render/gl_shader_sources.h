@@ -103,7 +103,8 @@ void main() {
     vec3 h = normalize(uSunDirection + v);
     float highlight = pow(max(dot(n, h), 0.0), uShininess) * uSpecular * sun;
     // A soft rim of sky light on edges facing away from the camera lifts shapes off the clouds.
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.35;
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    float rim = edge * edge * edge * edge * 0.35;
     vec3 color = base.rgb * (light + uAmbientSky * rim) + uSunColor * highlight + uEmissive;
     float fog = clamp((dist - uFogRange.x) * uFogRange.y, 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog)), base.a);
@@ -146,10 +147,15 @@ uniform vec3 uSunColor;
 void main() {
     vec3 dir = normalize(vRay);
     float y = dir.y;
-    vec3 color = y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(y, 0.55))
-                          : mix(uSkyHorizon, uSkyBottom, pow(min(-y * 4.0, 1.0), 0.6));
+    // Constant powers as products and square roots: this runs on every sky pixel.
+    vec3 color = y >= 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(y)) : mix(uSkyHorizon, uSkyBottom, sqrt(min(-y * 4.0, 1.0)));
     float s = max(dot(dir, uSunDirection), 0.0);
-    color += uSunColor * (smoothstep(0.9995, 0.9998, s) * 1.5 + pow(s, 48.0) * 0.45 + pow(s, 6.0) * 0.12);
+    float s2 = s * s;
+    float s6 = s2 * s2 * s2;
+    float s48 = s6 * s6;
+    s48 *= s48;
+    s48 *= s48;
+    color += uSunColor * (smoothstep(0.9995, 0.9998, s) * 1.5 + s48 * 0.45 + s6 * 0.12);
     fragColor = vec4(color, 1.0);
 }
 )";

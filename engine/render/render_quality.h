@@ -22,6 +22,15 @@ constexpr QualitySettings qualitySettings(Quality q) {
     return {};
 }
 
+// Software rasterisers (Mesa's llvmpipe) run the fragment work on the CPU, where anisotropic
+// filtering costs several times trilinear and, under MSAA, every extra shadow tap is paid per
+// sample: they keep trilinear filtering and one filtered shadow tap at every level.
+constexpr QualitySettings forSoftwareRasteriser(QualitySettings s) {
+    s.anisotropy = 1.0f;
+    if (s.shadowTaps > 1) s.shadowTaps = 1;
+    return s;
+}
+
 // The level as saved in settings (0 Low, 1 Medium, 2 High); out-of-range values are clamped.
 constexpr Quality qualityFromLevel(int level) {
     return level <= 0 ? Quality::Low : level == 1 ? Quality::Medium : Quality::High;

@@ -1,5 +1,6 @@
 #include "gl_test_scene.h"
 
+#include "engine/render/gl_shader_sources.h"
 #include "engine/render/image_io.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,34 @@ TEST_F(GlScene, BadMeshAndTextureDataAreReportedWithFallbacks) {
     EXPECT_TRUE(renderer->createTexture(empty).valid()) << "a checker stands in";
     EXPECT_EQ(log.count(eng::LogLevel::Error, "mesh 'wonky'"), 1);
     EXPECT_EQ(log.count(eng::LogLevel::Error, "texture 'blank'"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Some variants only run on hardware (four shadow taps): each must still compile everywhere.
+TEST_F(GlScene, EveryShaderVariantCompiles) {
+    struct Variant {
+        const char* name;
+        std::string_view vertex, fragment;
+        std::string defines;
+    };
+    const Variant variants[] = {
+        {"lit, no shadows", eng::kLitVertex, eng::kLitFragment, "#define SHADOW_TAPS 0\n"},
+        {"lit, one tap", eng::kLitVertex, eng::kLitFragment, "#define SHADOW_TAPS 1\n"},
+        {"lit, four taps", eng::kLitVertex, eng::kLitFragment, "#define SHADOW_TAPS 4\n"},
+        {"sky", eng::kSkyVertex, eng::kSkyFragment, ""},
+        {"shadow", eng::kShadowVertex, eng::kShadowFragment, ""},
+        {"particles", eng::kParticleVertex, eng::kParticleFragment, ""},
+        {"fallback", eng::kFallbackVertex, eng::kFallbackFragment, ""},
+    };
+    for (const Variant& v : variants) {
+        eng::GlShaderProgram program;
+        EXPECT_TRUE(program.build(v.name, v.vertex, v.fragment, v.defines, log)) << v.name;
+        EXPECT_FALSE(program.isFallback()) << v.name;
+    }
+    EXPECT_EQ(log.count(eng::LogLevel::Error), 0) << (log.lines().empty() ? "" : log.lines().back());
 }
 
 }  // namespace
