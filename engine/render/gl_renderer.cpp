@@ -92,6 +92,13 @@ TextureHandle GlRenderer::createTexture(const TextureData& texture) {
         log_.error("texture '" + texture.name + "' has no valid pixels; using a checker texture");
         return textures_.add(uploadTexture(makeCheckerTexture()));
     }
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (texture.width > maxSize || texture.height > maxSize) {
+        log_.error("texture '" + texture.name + "' is " + std::to_string(texture.width) + "x" + std::to_string(texture.height) +
+                   ", beyond the driver's " + std::to_string(maxSize) + "; using a checker texture");
+        return textures_.add(uploadTexture(makeCheckerTexture()));
+    }
     return textures_.add(uploadTexture(texture));
 }
 

@@ -67,9 +67,10 @@ public:
     virtual void submitParticles(const ParticleEffect& effect) = 0;
     virtual void endFrame() = 0;
 
-    // The target (none: the back buffer) as last drawn; false when nothing can be read.
+    // The target (none: the back buffer) as last drawn; false when nothing can be read. Read the
+    // back buffer before Window::present: after the swap its contents are undefined.
     virtual bool readPixels(RenderTargetHandle target, PixelImage& out) = 0;
-    // Writes the target as a PNG; false, after one error line, when it cannot.
+    // Writes the target as a PNG (same timing as readPixels); false, after one error line, when it cannot.
     bool writeScreenshot(const std::string& path, RenderTargetHandle target = {});
 
     virtual const RenderStats& stats() const = 0;

@@ -210,8 +210,18 @@ TEST_F(GlScene, BadMeshAndTextureDataAreReportedWithFallbacks) {
     eng::TextureData empty;
     empty.name = "blank";
     EXPECT_TRUE(renderer->createTexture(empty).valid()) << "a checker stands in";
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    eng::TextureData huge;
+    huge.name = "huge";
+    huge.width = maxSize + 1;
+    huge.height = 1;
+    huge.rgba.assign(size_t(huge.width) * 4, 255);
+    EXPECT_TRUE(renderer->createTexture(huge).valid());
     EXPECT_EQ(log.count(eng::LogLevel::Error, "mesh 'wonky'"), 1);
     EXPECT_EQ(log.count(eng::LogLevel::Error, "texture 'blank'"), 1);
+    EXPECT_EQ(log.count(eng::LogLevel::Error, "texture 'huge'"), 1);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 }  // namespace
