@@ -1,11 +1,42 @@
 // Tarvolt: registers the game's components and hands over to the engine's main loop.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <memory>
+
 #include "engine/app/application.h"
+#include "game/driving/autopilot_run.h"
 #include "game/game_classes.h"
+#include "game/menu/ui_handler.h"
+
+namespace {
+constexpr int kLevelScene = 2;
+}
 
 int main(int argc, char** argv) {
+    int level = -1;
+    bool autopilot = false;
+    std::unique_ptr<game::AutopilotRun> run;
+
     eng::GameDef def;
     def.title = "Tarvolt";
     def.buildList = {"scenes/splash.json", "scenes/menu.json", "scenes/level.json"};
     def.registerClasses = game::registerGameClasses;
+    def.addOptions = [&](CLI::App& cli) {
+        cli.add_option("--level", level, "Level to play (0-based); opens the level scene unless --scene says otherwise")
+            ->check(CLI::NonNegativeNumber);
+        cli.add_flag("--autopilot", autopilot, "Drive the level by the autopilot and print its outcome as one JSON line");
+    };
+    def.firstScene = [&](int requested) {
+        if (level >= 0) game::UIHandler::levelSelected = level;
+        return (level >= 0 || autopilot) && requested == 0 ? kLevelScene : requested;
+    };
+    def.beforeFirstScene = [&](eng::Engine&) {
+        if (autopilot) run = std::make_unique<game::AutopilotRun>(level < 0 ? 0 : level);
+    };
+    def.finished = [&](eng::Engine& engine) { return run && run->step(engine); };
+    def.atExit = [&](eng::Engine&) {
+        if (run && run->outcome()) std::printf("%s\n", run->outcome()->json().c_str());
+    };
     return eng::runApp(argc, argv, def);
 }

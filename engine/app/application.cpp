@@ -142,7 +142,7 @@ int runApp(int argc, char** argv, const GameDef& game) {
     }
     if (game.beforeFirstScene) game.beforeFirstScene(engine);
     try {
-        if (!engine.scenes().loadNow(opt.scene)) return 3;
+        if (!engine.scenes().loadNow(game.firstScene ? game.firstScene(opt.scene) : opt.scene)) return 3;
     } catch (const ContentError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 3;
@@ -179,8 +179,8 @@ int runApp(int argc, char** argv, const GameDef& game) {
         if (app.quitRequested()) break;
         if (game.finished && game.finished(engine)) break;
     }
-    if (game.atExit) game.atExit(engine);
     if (opt.headless) std::printf("%s\n", runSummary(engine).c_str());
+    if (game.atExit) game.atExit(engine);
     engine.get<PrefsStore>().flush();
     return 0;
 }

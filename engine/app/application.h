@@ -23,6 +23,7 @@ struct GameDef {
     std::function<void(Engine&)> registerClasses;            // the game's component classes
     std::function<void(CLI::App&)> addOptions;               // the game's own command-line options
     std::function<void(Engine&)> beforeFirstScene;           // after the services exist
+    std::function<int(int requested)> firstScene;            // the scene to open at, given --scene
     std::function<bool(Engine&)> finished;                   // true ends the run (a headless drive's outcome)
     std::function<void(Engine&)> atExit;                     // before the engine goes, e.g. a final report
 };

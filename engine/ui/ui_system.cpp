@@ -286,7 +286,7 @@ void UiSystem::navigate() {
         moved = true;
     }
     for (const auto& a : arrows) {
-        if (!in.keyDown(a.key)) continue;
+        if (!arrowNavigation_ || !in.keyDown(a.key)) continue;
         moved = true;
         bool used = false;
         if (focus_) engine_.guard(*focus_, "navigate", [&] { used = focus_->navigate(a.key); });

@@ -84,6 +84,9 @@ public:
     void setFocus(Selectable* s) { focus_ = s; }
     bool focusVisible() const { return focusVisible_ && focus_; }
     void setKeyboardNavigation(bool on) { def_.keyboardNavigation = on; }
+    // Whether the arrow keys move the focus; off while they drive a vehicle (Tab still does).
+    void setArrowNavigation(bool on) { arrowNavigation_ = on; }
+    bool arrowNavigation() const { return arrowNavigation_; }
 
     // The last layout (see UiNode), the box an object got in it, and the widget a press at `at`
     // would reach (null when nothing usable is there or something else shields it).
@@ -121,6 +124,7 @@ private:
     Selectable* hovered_ = nullptr;
     Selectable* focus_ = nullptr;
     Dropdown* open_ = nullptr;
+    bool arrowNavigation_ = true;
     bool focusVisible_ = false;
     vec2 pointerAt_{-1.0f};
     std::function<void()> clickSound_;

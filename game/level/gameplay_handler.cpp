@@ -6,6 +6,7 @@
 #include "engine/platform/prefs_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "game/driving/player_extra_task_handler.h"
 #include "game/driving/vehicle_package.h"
 #include "game/flow/saved_keys.h"
@@ -102,6 +103,9 @@ void GameplayHandler::InstantiateVehicle(int category_Selected) {
 void GameplayHandler::Update() {
     text(coinsText, "coinsText").setText(std::to_string(coins_Collected) + "/" + std::to_string(currentLevel_Tcoins));
     if (engine().input().backPressed()) Paused();
+    // While the driving screen is up the arrow keys steer; over a panel or paused they pick buttons.
+    if (auto* ui = engine().find<eng::UiSystem>())
+        ui->setArrowNavigation(engine().time().timeScale == 0.0f || !gameplaypanel || !gameplaypanel->activeInHierarchy());
     RotateCoins();
     Timer();
 }

@@ -133,7 +133,7 @@ def build(name, layout):
         elif "curve" in piece:
             angle = piece["curve"]
             length = math.radians(abs(angle)) * piece["radius"]
-            wk.advance(length, turn=angle, bank=piece.get("bank", 0.0), speed=min(26.0, 2.8 * math.sqrt(piece["radius"]) + 6))
+            wk.advance(length, turn=angle, bank=piece.get("bank", 0.0), speed=min(24.0, math.sqrt(6.0 * piece["radius"])))
             tag = "Ground"
         elif "climb" in piece:
             wk.advance(piece["climb"], rise=piece["rise"], speed=24.0)
@@ -142,12 +142,13 @@ def build(name, layout):
             wk.advance(piece["ramp"], rise=piece["rise"], speed=25.0)
             tag = "JumpTrigger"
         elif "gap" in piece:
-            # Fly over: the road goes on beyond the gap at the height before the ramp.
+            # Fly over: the road goes on beyond the gap a little below the ramp's lip, so the car
+            # lands on a road falling away beneath it rather than slamming down.
             wk.strips.append([])
             h = heading_vec(wk.yaw)
             g = piece["gap"]
             ramp_rise = layout_ramp_rise(layout, piece)
-            wk.p = [wk.p[0] + h[0] * g, wk.p[1] - ramp_rise, wk.p[2] + h[2] * g]
+            wk.p = [wk.p[0] + h[0] * g, wk.p[1] - 0.4 * ramp_rise, wk.p[2] + h[2] * g]
             wk.sample(0.0, 25.0)
             continue
         elif "hurdle" in piece:

@@ -1,0 +1,43 @@
+// A level driven by the autopilot from its first frame to its outcome: puts the autopilot on the
+// player's vehicle, watches for the finish (the complete panel's buttons become usable) or a
+// failure (the continue offer), and reports the run as one JSON line.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace eng {
+class Engine;
+}
+
+namespace game {
+
+struct AutopilotOutcome {
+    int level = 0;
+    bool finished = false;    // false: failed (a fall or the time ran out)
+    float timeLeft = 0.0f;    // seconds
+    int coins = 0;
+    int stars = 0;            // the saved rating (0 when failed)
+    double gameSeconds = 0.0; // game time from the level's first frame to the outcome
+    double wallSeconds = 0.0; // wall time of the same stretch
+    int cash = 0;             // the saved cash afterwards
+    std::string json() const;
+};
+
+class AutopilotRun {
+public:
+    explicit AutopilotRun(int level) : level_(level) {}
+    // After each frame; true once the outcome is known.
+    bool step(eng::Engine& engine);
+    const std::optional<AutopilotOutcome>& outcome() const { return outcome_; }
+
+private:
+    int level_;
+    bool attached_ = false;
+    double startGame_ = 0.0;
+    std::chrono::steady_clock::time_point startWall_;
+    std::optional<AutopilotOutcome> outcome_;
+};
+
+}  // namespace game
