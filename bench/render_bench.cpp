@@ -111,8 +111,7 @@ eng::FrameParams frameParams(glm::ivec2 size) {
     f.viewportSize = size;
     f.camera.view = glm::lookAt(glm::vec3(0, 40, 60), glm::vec3(0, 0, -80), glm::vec3(0, 1, 0));
     f.camera.fovYDegrees = 60.0f;
-    f.shadow.focus = {0, 0, -40};
-    f.shadow.radius = 60.0f;
+    f.shadow.focus = {0, 0, -40};  // the default radius: what the game's follow camera covers
     return f;
 }
 

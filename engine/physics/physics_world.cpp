@@ -210,6 +210,11 @@ void PhysicsWorld::syncBeforeStep() {
         if (e->body) follow(*e);
 }
 
+void PhysicsWorld::callListeners(float dt) {
+    for (PhysicsEntry* e : bodies_)
+        if (e->body && e->body->listener_) e->body->listener_->beforeStep(*e->body, *static_cast<btRigidBody*>(e->bullet.get()), dt);
+}
+
 void PhysicsWorld::writeBack() {
     for (PhysicsEntry* e : bodies_) {
         const auto* rb = static_cast<const btRigidBody*>(e->bullet.get());
@@ -266,6 +271,7 @@ void PhysicsWorld::fixedStep(float dt) {
     flush();
     refreshLists();
     syncBeforeStep();
+    callListeners(dt);
     // No substeps: the engine's fixed step is the simulation step.
     world_->stepSimulation(dt, 0, dt);
     writeBack();

@@ -2,8 +2,9 @@
 // the engine's rigid bodies, colliders and trigger volumes. Added by whoever creates the engine:
 //   engine.provide(std::make_unique<PhysicsWorld>(engine, PhysicsWorldDef{}));
 // Each fixed step (after FixedUpdate): colliders and bodies that changed join, kinematic bodies and
-// moved dynamic ones take their transforms' placement, Bullet steps once by exactly dt, dynamic bodies
-// are written back to their transforms, then trigger events are delivered (never inside Bullet).
+// moved dynamic ones take their transforms' placement, body listeners act (BodyListener::beforeStep),
+// Bullet steps once by exactly dt, dynamic bodies are written back to their transforms, then trigger
+// events are delivered (never inside Bullet).
 //
 // Trigger events: for each trigger volume and body that overlap, OnTriggerEnter in the first step,
 // OnTriggerStay in every later step, OnTriggerExit in the first step without the overlap. Within a
@@ -110,6 +111,7 @@ private:
     void refreshLists();
     void placeAt(PhysicsEntry& e, vec3 position, quat rotation);
     void syncBeforeStep();
+    void callListeners(float dt);
     void writeBack();
     void collectOverlaps(std::vector<OverlapPair>& out);
     void deliver(const TriggerEvent& ev);

@@ -46,7 +46,7 @@ void Autopilot::FixedUpdate() {
     const float wanted = (aim < path_->speeds.size() ? path_->speeds[aim] : 15.0f) * speedScale;
     const float speed = car_->forwardSpeedKmh() / 3.6f;
     eng::DriveInput in;
-    in.steer = pursuitSteer(p, t.forward(), -t.right(), pts[aim], maxSteerDegrees);
+    in.steer = pursuitSteer(p, t.forward(), t.right(), pts[aim], maxSteerDegrees);
     in.throttle = std::clamp((wanted - speed) * 0.35f, -1.0f, 1.0f);
     car_->setInputOverride(in);
 }
