@@ -21,7 +21,7 @@ class GlRenderer final : public Renderer {
 public:
     enum class ShaderKind { Lit, Sky, Shadow, Particle };
 
-    GlRenderer(Log& log, Quality quality = Quality::Medium);
+    explicit GlRenderer(Log& log, Quality quality = Quality::Medium);
     ~GlRenderer() override;
 
     MeshHandle createMesh(const MeshData& mesh) override;
