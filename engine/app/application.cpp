@@ -7,16 +7,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/app/engine_setup.h"
 #include "engine/app/sdl_input.h"
 #include "engine/audio/audio_service.h"
 #include "engine/core/engine.h"
-#include "engine/physics/physics_world.h"
-#include "engine/platform/ads/ad_networks.h"
 #include "engine/platform/app_services.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/prefs_store.h"
-#include "engine/render/gl_renderer.h"
-#include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui_system.h"
@@ -93,9 +90,6 @@ int runApp(int argc, char** argv, const GameDef& game) {
     else
         engine.log().warning("no usable data folder; progress is kept in memory only");
 
-    engine.provide(haveDataDir ? PrefsStore::open(prefsFilePath(opt.dataDir), engine.log()) : PrefsStore::openInMemory(engine.log()));
-    auto& app = engine.provide(std::make_unique<AppServices>(engine.log()));
-
     if (!opt.headless) {
         WindowDef wd;
         wd.title = game.title;
@@ -110,26 +104,11 @@ int runApp(int argc, char** argv, const GameDef& game) {
         }
         window = std::move(created.window);
     }
-    std::unique_ptr<Renderer> renderer;
-    if (window)
-        renderer = std::make_unique<GlRenderer>(engine.log(), opt.quality >= 0 ? static_cast<Quality>(opt.quality) : Quality::Medium);
-    else
-        renderer = std::make_unique<NullRenderer>(engine.log());
-    auto& render = engine.provide(std::make_unique<RenderSystem>(engine, std::move(renderer), window.get()));
-
-    auto& ui = engine.provide(std::make_unique<UiSystem>(engine));
-    if (window) ui.attachWindow(window->sdlWindow(), window->glContext());
-    engine.provide(std::make_unique<PhysicsWorld>(engine));
-    engine.provide(AdNetworks::create(engine, {AdNetworkKind::House, loadAdSettings(engine.assetPath(kAdSettingsFile), engine.log())}));
-    auto& audio = engine.provide(std::make_unique<AudioService>(engine, AudioDef{opt.headless, engine.assetPath("audio/clips.json"), {}, {}}));
-
-    ui.setClickSound([&audio] {
-        VoiceDef click;
-        click.clip = audio.clips().get("click");
-        audio.mixer().playOneShot(click, 0.8f);
-    });
-
-    registerEngineClasses(engine);
+    provideServices(engine, ServicesDef{window.get(), opt.quality});
+    auto& app = engine.get<AppServices>();
+    auto& render = engine.get<RenderSystem>();
+    auto& ui = engine.get<UiSystem>();
+    auto& audio = engine.get<AudioService>();
     if (game.registerClasses) game.registerClasses(engine);
     engine.scenes().setBuildList(game.buildList);
     if (!opt.inputScript.empty()) {

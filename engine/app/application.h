@@ -28,9 +28,6 @@ struct GameDef {
     std::function<void(Engine&)> atExit;                     // before the engine goes, e.g. a final report
 };
 
-// Registers every engine component class (physics, render, UI, audio, vehicle) with `engine`.
-void registerEngineClasses(Engine& engine);
-
 // Returns the process exit code.
 int runApp(int argc, char** argv, const GameDef& game);
 

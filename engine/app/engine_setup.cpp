@@ -1,0 +1,67 @@
+#include "engine/app/engine_setup.h"
+
+#include "engine/audio/audio_service.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/physics/physics_components.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/ads/ad_networks.h"
+#include "engine/platform/app_services.h"
+#include "engine/platform/data_dir.h"
+#include "engine/platform/prefs_store.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_system.h"
+#include "engine/render/window.h"
+#include "engine/ui/ui_components.h"
+#include "engine/ui/ui_system.h"
+#include "engine/vehicle/vehicle_components.h"
+
+namespace eng {
+
+void provideServices(Engine& engine, const ServicesDef& def) {
+    const std::string& dataDir = engine.def().dataDir;
+    engine.provide(def.memoryStore || dataDir.empty() ? PrefsStore::openInMemory(engine.log())
+                                                      : PrefsStore::open(prefsFilePath(dataDir), engine.log()));
+    engine.provide(std::make_unique<AppServices>(engine.log()));
+
+    std::unique_ptr<Renderer> renderer;
+    if (def.window)
+        renderer = std::make_unique<GlRenderer>(engine.log(), def.quality >= 0 ? static_cast<Quality>(def.quality) : Quality::Medium);
+    else
+        renderer = std::make_unique<NullRenderer>(engine.log());
+    engine.provide(std::make_unique<RenderSystem>(engine, std::move(renderer), def.window));
+
+    auto& ui = engine.provide(std::make_unique<UiSystem>(engine));
+    if (def.window) ui.attachWindow(def.window->sdlWindow(), def.window->glContext());
+    engine.provide(std::make_unique<PhysicsWorld>(engine));
+    engine.provide(AdNetworks::create(engine, {def.scriptedAds ? AdNetworkKind::Scripted : AdNetworkKind::House,
+                                               loadAdSettings(engine.assetPath(kAdSettingsFile), engine.log())}));
+    auto& audio = engine.provide(
+        std::make_unique<AudioService>(engine, AudioDef{def.window == nullptr, engine.assetPath("audio/clips.json"), {}, {}}));
+    ui.setClickSound([&audio] {
+        VoiceDef click;
+        click.clip = audio.clips().get("click");
+        audio.mixer().playOneShot(click, 0.8f);
+    });
+    registerEngineClasses(engine);
+}
+
+void registerEngineClasses(Engine& engine) {
+    auto& c = engine.classes();
+    registerPhysicsComponents(c);
+    registerUiComponents(c);
+    registerVehicleComponents(c);
+    c.add<AudioSource>("AudioSource");
+    c.add<AudioListener>("AudioListener");
+    c.add<MeshRenderer>("MeshRenderer");
+    c.add<Camera>("Camera");
+    c.add<RenderSettings>("RenderSettings");
+    c.add<ParticleSystem>("ParticleSystem");
+}
+
+}  // namespace eng

@@ -1,0 +1,29 @@
+// Fills an engine context with every service the game runs on, in frame order: store, app
+// services, renderer, UI, physics, ad networks, audio; and registers the engine's component
+// classes. The main loop and the play-mode tests build their engines through it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class Engine;
+class PrefsStore;
+class Window;
+
+enum class AdNetworkKind;
+
+struct ServicesDef {
+    Window* window = nullptr;           // null: headless (null renderer, no UI drawing, null audio output)
+    int quality = -1;                   // 0..2; below 0: Medium
+    bool memoryStore = false;           // a store without a file, for tests
+    bool scriptedAds = false;           // the scriptable ad doubles instead of the house networks
+};
+
+void provideServices(Engine& engine, const ServicesDef& def);
+
+// Registers every engine component class (physics, render, UI, audio, vehicle) with `engine`.
+void registerEngineClasses(Engine& engine);
+
+}  // namespace eng
