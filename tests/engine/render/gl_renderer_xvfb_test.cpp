@@ -253,3 +253,73 @@ TEST_F(GlScene, EveryShaderVariantCompiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GlScene, LightmapRegionIsPickedByScaleAndOffsetThroughUv1) {
+    // Left half black, right half white; the box's uv1 atlas is squeezed into one half or the other.
+    eng::TextureData lightmap;
+    lightmap.name = "lightmap";
+    lightmap.width = 2;
+    lightmap.height = 1;
+    lightmap.rgba = {0, 0, 0, 255, 255, 255, 255, 255};
+    lightmap.mipmaps = false;
+    lightmap.nearest = true;
+    lightmap.wrap = eng::TextureWrap::Clamp;
+    const eng::TextureHandle map = renderer->createTexture(lightmap);
+    boxMaterial.specular = 0.0f;
+    auto withLightmap = [&](glm::vec4 scaleOffset) {
+        return render([&](eng::Renderer& r) {
+            eng::DrawItem item;
+            item.mesh = box;
+            item.materials = {&boxMaterial, 1};
+            item.model = glm::scale(glm::mat4(1.0f), glm::vec3(1.01f));  // just outside the scene's own box
+            item.lightmap = map;
+            item.lightmapScaleOffset = scaleOffset;
+            r.submit(item);
+        });
+    };
+    const glm::vec3 dark = sunFace(*this, withLightmap({0.45f, 1.0f, 0.0f, 0.0f}));
+    const glm::vec3 bright = sunFace(*this, withLightmap({0.45f, 1.0f, 0.55f, 0.0f}));
+    EXPECT_LT(luminance(dark), 0.08f) << "a black lightmap leaves only the rim light";
+    EXPECT_NEAR(bright.r, render_test::kBoxColor.r, 0.1f) << "white lightmap: the plain base colour";
+    EXPECT_NEAR(bright.g, render_test::kBoxColor.g, 0.1f);
+}
+
+TEST_F(GlScene, DistantObjectsFadeIntoTheFogColour) {
+    frame.lighting.fogStart = 10.0f;
+    frame.lighting.fogEnd = 60.0f;
+    frame.lighting.fogColor = {0.9f, 0.2f, 0.9f};  // unlike anything else in the view
+    const glm::vec3 far(-60.0f, 6.0f, -80.0f);
+    const eng::PixelImage img = render([&](eng::Renderer& r) {
+        eng::DrawItem item;
+        item.mesh = box;
+        item.materials = {&boxMaterial, 1};
+        item.model = glm::scale(glm::translate(glm::mat4(1.0f), far), glm::vec3(8.0f));
+        r.submit(item);
+    });
+    const glm::vec3 fogged = patch(img, project(far), 1);
+    EXPECT_NEAR(fogged.r, 0.9f, 0.03f);
+    EXPECT_NEAR(fogged.g, 0.2f, 0.03f);
+    const glm::vec3 near = sunFace(*this, img);
+    EXPECT_GT(near.r, near.b + 0.3f) << "the box at 9 m is barely touched";
+}
+
+TEST_F(GlScene, ResizedWindowsGetAFullSizeFrameAtEveryQuality) {
+    for (eng::Quality q : {eng::Quality::High, eng::Quality::Low}) {
+        renderer->setQuality(q);
+        for (glm::ivec2 size : {glm::ivec2(480, 270), glm::ivec2(320, 400)}) {
+            SDL_SetWindowSize(window().sdlWindow(), size.x, size.y);
+            frame.viewportSize = window().drawableSize();
+            ASSERT_EQ(frame.viewportSize, size);
+            const eng::PixelImage img = render();
+            EXPECT_EQ(img.width, size.x);
+            EXPECT_EQ(img.height, size.y);
+            const glm::vec3 centre = patch(img, size / 2);
+            EXPECT_GT(centre.r, centre.b + 0.2f) << "the box stays centred, quality " << int(q);
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        }
+    }
+}
+
+}  // namespace
