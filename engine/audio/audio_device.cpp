@@ -21,7 +21,6 @@ int validBufferFrames(int frames) {
 }  // namespace
 
 AudioDevice::AudioDevice(Log& log, Mixer& mixer, const AudioDeviceDef& def) : log_(log), mixer_(mixer) {
-    scratch_.assign(2 * kScratchFrames, 0.0f);
     if (def.null) return;
 
     if (!def.driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, def.driver.c_str());
@@ -70,13 +69,9 @@ void AudioDevice::pull(void* self, std::uint8_t* stream, int bytes) {
 void AudioDevice::advance(double seconds) {
     if (!isNull() || !(seconds > 0.0)) return;
     owedFrames_ += std::min(seconds, kMaxCatchUpSeconds) * kMixerRate;
-    int frames = static_cast<int>(owedFrames_);
+    const int frames = static_cast<int>(owedFrames_);
     owedFrames_ -= frames;
-    while (frames > 0) {
-        const int chunk = std::min(frames, kScratchFrames);
-        mixer_.render(scratch_.data(), chunk);
-        frames -= chunk;
-    }
+    mixer_.advance(frames);
 }
 
 }  // namespace eng

@@ -43,7 +43,6 @@ private:
     bool ownsSubsystem_ = false;
     std::string driverName_ = "null";
     double owedFrames_ = 0.0;    // null output: fraction of a frame carried to the next advance
-    std::vector<float> scratch_; // null output: where the dropped mix is rendered
 };
 
 }  // namespace eng

@@ -22,6 +22,7 @@ public:
 private:
     Engine& engine_;
     Audio audio_;
+    const class AudioListener* listener_ = nullptr;  // the shown listener last found
 };
 
 }  // namespace eng

@@ -93,8 +93,8 @@ void AudioSource::LateUpdate() {
 AudioService::AudioService(Engine& engine, const AudioDef& def) : engine_(engine), audio_(engine.log(), def) {}
 
 void AudioService::endFrame() {
-    if (auto* listener = engine_.scene().findObjectOfType<AudioListener>())
-        audio_.mixer().setListenerPosition(listener->transform().position());
+    if (!engine_.isLive(listener_) || !listener_->isActiveAndEnabled()) listener_ = engine_.scene().findObjectOfType<AudioListener>();
+    if (listener_) audio_.mixer().setListenerPosition(listener_->transform().position());
     audio_.update(engine_.time().unscaledDeltaTime);
 }
 

@@ -305,4 +305,35 @@ void Mixer::render(float* out, int frames) {
     for (size_t i = 0; i < 2 * static_cast<size_t>(frames); ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
+void Mixer::advance(int frames) {
+    if (frames <= 0) return;
+    std::lock_guard lock(mutex_);
+    framesRendered_ += static_cast<std::uint64_t>(frames);
+    if (paused_) return;
+    for (Voice& v : voices_) {
+        if (v.state == State::Free || (v.paused && v.state == State::Playing)) continue;
+        v.fresh = false;
+        v.appliedGain = targetGain(v);
+        const int n = v.clip ? v.clip->frames() : 0;
+        if (n == 0) {
+            retire(v);
+            continue;
+        }
+        if (v.state == State::Stopping) {
+            if (v.fadeLeft <= frames) {
+                retire(v);
+                continue;
+            }
+            v.fadeLeft -= frames;
+        }
+        v.position += v.pitch * frames;
+        if (v.position >= n) {
+            if (!v.loop)
+                retire(v);
+            else
+                v.position = std::fmod(v.position, static_cast<double>(n));
+        }
+    }
+}
+
 }  // namespace eng

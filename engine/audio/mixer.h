@@ -110,6 +110,8 @@ public:
     // Overwrites `frames` stereo frames (left, right interleaved) at kMixerRate with the mix, in
     // [-1, 1], and moves every sounding voice on by that much. Level changes are eased across the call.
     void render(float* stereoInterleaved, int frames);
+    // Moves every voice on by `frames` as render would, without making sound (the null output).
+    void advance(int frames);
     std::uint64_t framesRendered() const;  // since creation, paused or not
 
 private:

@@ -30,6 +30,7 @@ void Engine::reportError(Component& c, const char* callback, const char* what) {
 
 void Engine::attach(Component& c, bool awake) {
     live_.push_back(&c);
+    liveSet_.insert(&c);
     pendingStart_.push_back(&c);
     if (awake) wake(c);
 }
@@ -61,6 +62,7 @@ void Engine::detach(Component& c) {
     }
     if (c.awoken_) guard(c, "OnDestroy", [&] { c.OnDestroy(); });
     c.destroyed_ = true;
+    liveSet_.erase(&c);
     timedCalls_.cancelAll(c);
     sequences_.stopAll(c);
     anyDetached_ = true;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/frame_order.h"
@@ -78,6 +79,8 @@ public:
     void refreshEnabled(Component& c);
     void detach(Component& c);
     void purgeDetached();  // forgets detached components; before their memory goes
+    // Whether `c` is attached and not destroyed: a cheap check for pointers kept across frames.
+    bool isLive(const Component* c) const { return c && liveSet_.count(c) > 0; }
     void reportError(Component& c, const char* callback, const char* what);
 
 private:
@@ -107,6 +110,7 @@ private:
     std::vector<Slot> services_;
     std::vector<Component*> live_;          // every attached component, in creation order
     std::vector<Component*> pendingStart_;  // attached, not started yet
+    std::unordered_set<const Component*> liveSet_;
     bool anyDetached_ = false;
     std::function<void(FramePhase)> phaseObserver_;
     InputScript script_;

@@ -132,6 +132,7 @@ void UiSystem::playClickSound() {
 }
 
 void UiSystem::layout() {
+    laidOutAt_ = engine_.time().frameCount;
     if (window_) {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
@@ -167,7 +168,8 @@ void UiSystem::layout() {
             }
 }
 
-std::optional<UiBox> UiSystem::boxOf(const GameObject& go) const {
+std::optional<UiBox> UiSystem::boxOf(const GameObject& go) {
+    if (laidOutAt_ != engine_.time().frameCount) layout();
     for (const UiNode& n : nodes_)
         if (n.object == &go) return n.placed.box;
     return std::nullopt;
@@ -304,6 +306,8 @@ void UiSystem::navigate() {
 }
 
 void UiSystem::beginFrame() {
+    // Without a window nothing is drawn, so the boxes matter only to pointer and key input.
+    if (!window_ && pointerQueue_.empty() && !navigationKeyDown()) return;
     layout();
     const auto events = std::move(pointerQueue_);
     pointerQueue_.clear();
@@ -316,8 +320,16 @@ void UiSystem::beginFrame() {
 }
 
 void UiSystem::render() {
+    if (!window_) return;
     layout();
-    if (window_) draw();
+    draw();
+}
+
+bool UiSystem::navigationKeyDown() const {
+    const Input& in = engine_.input();
+    for (Key k : {Key::Tab, Key::Return, Key::Escape, Key::Left, Key::Right, Key::Up, Key::Down})
+        if (in.keyDown(k)) return true;
+    return open_ != nullptr;
 }
 
 void UiSystem::draw() {

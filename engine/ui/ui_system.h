@@ -87,11 +87,13 @@ public:
     // Whether the arrow keys move the focus; off while they drive a vehicle (Tab still does).
     void setArrowNavigation(bool on) { arrowNavigation_ = on; }
     bool arrowNavigation() const { return arrowNavigation_; }
+    // Whether this frame's keys can move the focus or press (or a list is open).
+    bool navigationKeyDown() const;
 
     // The last layout (see UiNode), the box an object got in it, and the widget a press at `at`
     // would reach (null when nothing usable is there or something else shields it).
     const std::vector<UiNode>& nodes() const { return nodes_; }
-    std::optional<UiBox> boxOf(const GameObject& go) const;
+    std::optional<UiBox> boxOf(const GameObject& go);  // lays out first when this frame has not
     Selectable* selectableAt(vec2 at) const;
     // Lays every shown canvas out now; the frame does it in the input and render phases.
     void layout();
@@ -125,6 +127,7 @@ private:
     Selectable* focus_ = nullptr;
     Dropdown* open_ = nullptr;
     bool arrowNavigation_ = true;
+    long long laidOutAt_ = -1;  // frame of the last layout
     bool focusVisible_ = false;
     vec2 pointerAt_{-1.0f};
     std::function<void()> clickSound_;

@@ -23,8 +23,10 @@ std::string AutopilotOutcome::json() const {
 
 bool AutopilotRun::step(eng::Engine& engine) {
     if (outcome_) return true;
-    auto* level = engine.scene().findObjectOfType<GameplayHandler>();
-    auto* player = engine.scene().findObjectOfType<PlayerExtraTaskHandler>();
+    if (!engine.isLive(levelHandler_)) levelHandler_ = engine.scene().findObjectOfType<GameplayHandler>();
+    if (!engine.isLive(player_)) player_ = engine.scene().findObjectOfType<PlayerExtraTaskHandler>();
+    GameplayHandler* level = levelHandler_;
+    PlayerExtraTaskHandler* player = player_;
     if (!level || !player) return false;
     if (!attached_) {
         attached_ = true;

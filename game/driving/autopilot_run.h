@@ -13,6 +13,9 @@ class Engine;
 
 namespace game {
 
+class GameplayHandler;
+class PlayerExtraTaskHandler;
+
 struct AutopilotOutcome {
     int level = 0;
     bool finished = false;    // false: failed (a fall or the time ran out)
@@ -34,6 +37,8 @@ public:
 
 private:
     int level_;
+    GameplayHandler* levelHandler_ = nullptr;  // found once, checked for life each frame
+    PlayerExtraTaskHandler* player_ = nullptr;
     bool attached_ = false;
     double startGame_ = 0.0;
     std::chrono::steady_clock::time_point startWall_;
