@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/app/engine_setup.h"
 #include "engine/app/sdl_input.h"
@@ -147,16 +148,22 @@ int runApp(int argc, char** argv, const GameDef& game) {
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         }
-        if (!opt.screenshot.empty() && opt.frames > 0 && frame == opt.frames) render.requestScreenshot(opt.screenshot);
         engine.runFrame(dt);
+        // The run ends on quitting, on the game's own outcome or at the frame count; the last
+        // frame is the one a screenshot shows.
+        const bool done = app.quitRequested() || (game.finished && game.finished(engine)) || (opt.frames > 0 && frame == opt.frames);
+        if (done && !opt.screenshot.empty()) render.requestScreenshot(opt.screenshot);
         if (window) render.present();
         if (!firstFrameReported) {
             firstFrameReported = true;
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart).count();
             engine.log().info("first frame presented " + std::to_string(static_cast<int>(ms)) + " ms after start");
         }
-        if (app.quitRequested()) break;
-        if (game.finished && game.finished(engine)) break;
+        if (done) break;
+        if (window && app.targetFrameRate() > 0) {
+            const auto next = last + std::chrono::duration<double>(1.0 / app.targetFrameRate());
+            std::this_thread::sleep_until(next);
+        }
     }
     if (opt.headless) std::printf("%s\n", runSummary(engine).c_str());
     if (game.atExit) game.atExit(engine);
