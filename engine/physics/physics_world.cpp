@@ -150,6 +150,10 @@ void PhysicsWorld::removeFromBullet(PhysicsEntry& e) {
     }
     e.inBullet = false;
     listsDirty_ = true;
+    // Bullet leaves bodies asleep on what was taken from under them; wake them so they fall.
+    if (e.kind == Kind::Trigger || (e.kind == Kind::Body && !e.bullet->isStaticOrKinematicObject())) return;
+    for (auto& other : entries_)
+        if (other->kind == Kind::Body && other->inBullet && !other->bullet->isStaticOrKinematicObject()) other->bullet->activate(true);
 }
 
 void PhysicsWorld::eraseEntry(PhysicsEntry* e) {

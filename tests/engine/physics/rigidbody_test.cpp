@@ -1,4 +1,6 @@
 // Bodies: falling and resting, the kinematic freeze, riding a moving platform, parts and placement.
+#include <btBulletDynamicsCommon.h>
+
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -30,6 +32,17 @@ TEST_F(RigidbodyTest, DynamicBodyFallsAndRestsOnAStaticBox) {
     step(150);
     EXPECT_NEAR(rb.transform().position().y, 0.5f, 0.02f);
     EXPECT_NEAR(glm::length(rb.velocity()), 0.0f, 0.01f);
+}
+
+TEST_F(RigidbodyTest, SleepingBodyFallsWhenItsFloorIsHidden) {
+    GameObject& floor = staticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    staticBox("Basement", {0, -10.5f, 0}, {20, 1, 20});
+    Rigidbody& rb = crate("Crate", {0, 0.6f, 0});
+    step(300);
+    ASSERT_FALSE(rb.bulletBody()->isActive()) << "settled and asleep";
+    floor.setActive(false);
+    step(150);
+    EXPECT_NEAR(rb.transform().position().y, -9.5f, 0.05f);
 }
 
 TEST_F(RigidbodyTest, KinematicFreezeHoldsTheBodyAndReleaseStartsAtRest) {

@@ -1,0 +1,144 @@
+// The cost of one physics step of a level-sized scene: one raycast vehicle driving along a track of
+// 500 static boxes past 100 trigger volumes. Reports the median of single steps (µs) beside the mean.
+// The vehicle here is Bullet's raycast vehicle on the engine's wheel rays, driven at a steady pull;
+// vehicle_bench.cpp times the same scene with the vehicle package's controller.
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/engine.h"
+#include "engine/physics/body_listener.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_components.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_raycaster.h"
+
+namespace {
+
+using namespace eng;
+
+constexpr int kTiles = 500;
+constexpr int kVolumes = 100;
+constexpr float kTileLength = 10.0f;  // metres
+
+// 500 track tiles in a line and 100 coin volumes along them.
+void buildTrack(Scene& scene) {
+    GameObject& track = scene.createObject("Track");
+    for (int i = 0; i < kTiles; ++i) {
+        GameObject& tile = scene.createObject("Tile" + std::to_string(i), &track);
+        tile.transform().setPosition({0, -0.5f, kTileLength * (static_cast<float>(i) + 0.5f)});
+        tile.addComponent<BoxCollider>().setSize({8, 1, kTileLength});
+    }
+    for (int i = 0; i < kVolumes; ++i) {
+        GameObject& coin = scene.createObject("Coin" + std::to_string(i));
+        coin.setTag("Coin");
+        coin.transform().setPosition({0, 1, 30.0f + 48.0f * static_cast<float>(i)});
+        auto& box = coin.addComponent<BoxCollider>();
+        box.setSize({2, 2, 2});
+        box.setTrigger(true);
+    }
+}
+
+GameObject& buildChassis(Scene& scene) {
+    GameObject& go = scene.createObject("Car");
+    go.transform().setPosition({0, 0.5f, 5});
+    auto& rb = go.addComponent<Rigidbody>();
+    rb.setMass(1500.0f);
+    rb.setCenterOfMass({0, 0.35f, 0});
+    auto& chassis = go.addComponent<BoxCollider>();
+    chassis.setSize({1.8f, 0.6f, 4.2f});
+    chassis.setCenter({0, 0.6f, 0});
+    return go;
+}
+
+bool nearTheEnd(const GameObject& car) { return car.transform().position().z > kTileLength * kTiles - 100.0f; }
+
+void restart(GameObject& car) {
+    car.getComponent<Rigidbody>()->setVelocity(vec3(0.0f));
+    car.getComponent<Rigidbody>()->setAngularVelocity(vec3(0.0f));
+    car.transform().setPositionAndRotation({0, 0.5f, 5}, quat(1, 0, 0, 0));
+}
+
+void reportMedian(benchmark::State& state, std::vector<double>& micros) {
+    if (micros.empty()) return;
+    std::nth_element(micros.begin(), micros.begin() + static_cast<long>(micros.size() / 2), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+}
+
+// Times `step` once per iteration, moving the car back to the start before it runs out of track.
+template <class Step>
+void timeSteps(benchmark::State& state, GameObject& car, Step&& step) {
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
+    for (auto _ : state) {
+        if (nearTheEnd(car)) {
+            state.PauseTiming();
+            restart(car);
+            state.ResumeTiming();
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        step();
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    reportMedian(state, micros);
+}
+
+// Four wheels on the chassis body, pulling until 120 km/h.
+class PlainVehicle : public BodyListener {
+public:
+    explicit PlainVehicle(PhysicsWorld& world) : world_(world) {}
+    void bodyAdded(Rigidbody&, btRigidBody& body) override {
+        rays_ = std::make_unique<WheelRaycaster>(world_.bullet(), body);
+        btRaycastVehicle::btVehicleTuning tuning;
+        tuning.m_suspensionStiffness = 30.0f;
+        tuning.m_suspensionDamping = 4.2f;
+        tuning.m_suspensionCompression = 3.0f;
+        tuning.m_frictionSlip = 2.4f;
+        tuning.m_maxSuspensionForce = 3.0f * 1500.0f * 9.81f;
+        vehicle_ = std::make_unique<btRaycastVehicle>(tuning, &body, rays_.get());
+        vehicle_->setCoordinateSystem(0, 1, 2);
+        for (float x : {-0.8f, 0.8f})
+            for (float z : {1.0f, -1.65f})
+                vehicle_->addWheel(btVector3(x, 0.1f, z), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.3f, 0.36f, tuning, z > 0);
+    }
+    void bodyRemoving(Rigidbody&, btRigidBody&) override { vehicle_.reset(); }
+    void beforeStep(Rigidbody&, btRigidBody& body, float dt) override {
+        if (!vehicle_) return;
+        const float pull = body.getLinearVelocity().length() < 33.0f ? 2000.0f : 0.0f;
+        for (int i = 0; i < 4; ++i) vehicle_->applyEngineForce(pull, i);
+        vehicle_->updateVehicle(dt);
+    }
+
+private:
+    PhysicsWorld& world_;
+    std::unique_ptr<WheelRaycaster> rays_;
+    std::unique_ptr<btRaycastVehicle> vehicle_;
+};
+
+void BM_FixedStep(benchmark::State& state) {
+    Engine engine(EngineDef{.assetsDir = "", .dataDir = "", .echoLog = false});
+    PhysicsWorld& world = engine.provide(std::make_unique<PhysicsWorld>(engine));
+    registerPhysicsComponents(engine.classes());
+    buildTrack(engine.scene());
+    GameObject& car = buildChassis(engine.scene());
+    PlainVehicle vehicle(world);
+    auto& rb = *car.getComponent<Rigidbody>();
+    rb.setListener(&vehicle);
+    rb.setChassis(true);
+    for (int i = 0; i < 100; ++i) world.fixedStep(Time::kFixedDeltaTime);
+    timeSteps(state, car, [&] { world.fixedStep(Time::kFixedDeltaTime); });
+    state.counters["members"] = static_cast<double>(world.memberCount());
+    state.counters["kmh"] = glm::length(rb.velocity()) * 3.6f;
+    rb.setListener(nullptr);
+}
+BENCHMARK(BM_FixedStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,130 @@
+#include "engine/vehicle/drive_camera.h"
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/platform/prefs_store.h"
+#include "engine/vehicle/vehicle_controller.h"
+
+namespace eng {
+
+namespace {
+
+float rate(float perSecond, float dt) { return 1.0f - std::exp(-std::max(0.0f, perSecond) * dt); }
+
+// The shortest turn from `from` to `to`, in degrees from -180 to 180.
+float turnBetween(float from, float to) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d < -180.0f) d += 360.0f;
+    return d;
+}
+
+float headingOf(const Transform& t, float fallback) {
+    const vec3 f = t.forward();
+    if (f.x * f.x + f.z * f.z < 1e-6f) return fallback;
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+
+quat lookAt(vec3 from, vec3 to) {
+    const vec3 d = to - from;
+    if (glm::length(d) < 1e-4f) return quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const float yaw = glm::degrees(std::atan2(d.x, d.z));
+    const float pitch = glm::degrees(std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)));
+    return eulerDegrees({pitch, yaw, 0.0f});
+}
+
+}  // namespace
+
+void DriveCamera::Awake() {
+    reverseView_ = true;
+    if (auto* prefs = engine().find<PrefsStore>()) {
+        const std::string mode = prefs->getString("ReverseCamMode");
+        if (mode == "OFF") reverseView_ = false;
+        if (mode == "ON") reverseView_ = true;
+    }
+}
+
+void DriveCamera::setCameraMode(int mode) {
+    if (mode != kThirdPerson && mode != kCinematic) {
+        engine().log().warning(gameObject().path() + ": DriveCamera has no camera mode " + std::to_string(mode) + "; it stays " +
+                               std::to_string(mode_));
+        return;
+    }
+    if (mode != mode_) shotStarted_ = false;
+    mode_ = mode;
+}
+
+VehicleController* DriveCamera::vehicle() {
+    if (target) return target->getComponent<VehicleController>();
+    return scene().findObjectOfType<VehicleController>();
+}
+
+void DriveCamera::LateUpdate() {
+    VehicleController* car = vehicle();
+    const GameObject* followed = target ? target : (car ? &car->gameObject() : nullptr);
+    if (!followed) return;
+    const float dt = engine().time().deltaTime;
+    if (mode_ == kCinematic) {
+        orbit(*followed, dt, !shotStarted_);
+        return;
+    }
+    lookingBack_ = reverseView_ && car && car->direction() == TravelDirection::Backward;
+    follow(*followed, dt, !placed_);
+}
+
+void DriveCamera::follow(const GameObject& car, float dt, bool snap) {
+    const Transform& t = car.transform();
+    const float heading = headingOf(t, yaw_) + (lookingBack_ ? 180.0f : 0.0f);
+    if (snap) {
+        pivot_ = t.position();
+        yaw_ = heading;
+        placed_ = true;
+    } else {
+        pivot_ = glm::mix(pivot_, t.position(), rate(followSpeed, dt));
+        yaw_ += turnBetween(yaw_, heading) * rate(turnSpeed, dt);
+    }
+    const quat heads = eulerDegrees({0.0f, yaw_, 0.0f});
+    const vec3 at = pivot_ + vec3(0, height, 0) - heads * vec3(0, 0, distance);
+    transform().setPositionAndRotation(at, eulerDegrees({angle, yaw_, 0.0f}));
+}
+
+void DriveCamera::orbit(const GameObject& car, float dt, bool snap) {
+    if (snap) {
+        shotStarted_ = true;
+        shotTime_ = 0.0f;
+        orbitAngle_ = headingOf(car.transform(), 0.0f) + 35.0f + 137.5f * static_cast<float>(shot_);
+    } else {
+        shotTime_ += dt;
+        orbitAngle_ += orbitSpeed * dt;
+        if (shotTime_ >= shotLength && shotLength > 0.0f) {
+            ++shot_;
+            orbit(car, 0.0f, true);
+            return;
+        }
+    }
+    // Each shot takes its own distance and height, so the sequence does not repeat one view.
+    const float reach = orbitDistance * (0.8f + 0.2f * static_cast<float>(shot_ % 3));
+    const float rise = orbitHeight * (0.6f + 0.5f * static_cast<float>(shot_ % 2));
+    const vec3 centre = car.transform().position() + vec3(0, 0.8f, 0);
+    const vec3 at = centre + eulerDegrees({0.0f, orbitAngle_, 0.0f}) * vec3(0, 0, reach) + vec3(0, rise, 0);
+    transform().setPositionAndRotation(at, lookAt(at, centre));
+}
+
+void DriveCamera::reflect(Reflect<DriveCamera>& r) {
+    using C = DriveCamera;
+    r.field("target", &C::target)
+        .field("distance", &C::distance)
+        .field("height", &C::height)
+        .field("angle", &C::angle)
+        .field("followSpeed", &C::followSpeed)
+        .field("turnSpeed", &C::turnSpeed)
+        .field("orbitSpeed", &C::orbitSpeed)
+        .field("orbitDistance", &C::orbitDistance)
+        .field("orbitHeight", &C::orbitHeight)
+        .field("shotLength", &C::shotLength)
+        .field("cameraMode", &C::mode_)
+        .method("setCameraMode", &C::setCameraMode);
+}
+
+}  // namespace eng

@@ -1,0 +1,61 @@
+#include "engine/vehicle/drive_rules.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+Pedals pedalsFor(float throttle, float forwardKmh, float engageKmh) {
+    throttle = std::clamp(throttle, -1.0f, 1.0f);
+    if (throttle > 0.0f) {
+        if (forwardKmh < -engageKmh) return {0.0f, throttle};
+        return {throttle, 0.0f};
+    }
+    if (throttle < 0.0f) {
+        if (forwardKmh > engageKmh) return {0.0f, -throttle};
+        return {throttle, 0.0f};
+    }
+    return {};
+}
+
+float steerLimitDeg(float speedKmh, float maxDeg, float minDeg, float wheelbase, float lateralAccel) {
+    const float v = std::abs(speedKmh) / 3.6f;
+    if (v < 0.1f) return maxDeg;
+    // A turn of radius R = wheelbase / tan(angle) at speed v pulls v² / R sideways.
+    const float deg = std::atan(wheelbase * lateralAccel / (v * v)) * 180.0f / 3.14159265f;
+    return std::clamp(deg, std::min(minDeg, maxDeg), maxDeg);
+}
+
+float approachSteer(float current, float target, float rate, float returnRate, float dt) {
+    const bool returning = std::abs(target) < std::abs(current) || target * current < 0.0f;
+    const float step = (returning ? returnRate : rate) * dt;
+    if (target > current) return std::min(target, current + step);
+    return std::max(target, current - step);
+}
+
+float engineRpm(float wheelRadPerSec, float ratio, float idleRpm) {
+    constexpr float kRadPerSecToRpm = 60.0f / (2.0f * 3.14159265f);
+    return std::max(idleRpm, std::abs(wheelRadPerSec * ratio) * kRadPerSecToRpm);
+}
+
+int nextGear(int gear, int gears, float rpm, float upRpm, float downRpm) {
+    if (gears <= 0) return 0;
+    gear = std::clamp(gear, 0, gears - 1);
+    if (rpm > upRpm && gear < gears - 1) return gear + 1;
+    if (rpm < downRpm && gear > 0) return gear - 1;
+    return gear;
+}
+
+float torqueFraction(float rpm, float maxRpm) {
+    if (!(maxRpm > 0.0f) || rpm > maxRpm) return 0.0f;
+    const float knee = 0.75f * maxRpm;
+    if (rpm <= knee) return 1.0f;
+    return 1.0f - 0.4f * (rpm - knee) / (maxRpm - knee);
+}
+
+float speedLimiter(float speedKmh, float limitKmh) {
+    const float margin = std::max(1.0f, 0.08f * limitKmh);
+    return std::clamp((limitKmh - speedKmh) / margin, 0.0f, 1.0f);
+}
+
+}  // namespace eng

@@ -1,0 +1,125 @@
+// The drivable vehicle of the vehicle package: a Bullet raycast vehicle on the Rigidbody of its own
+// object (the chassis), with four wheels, an engine with an automatic gearbox, brakes, reverse
+// (holding brake at a standstill backs up), steering that narrows with speed (full lock asks the same
+// sideways pull at every speed), anti-roll, downforce,
+// a handbrake and a boost that adds drive while held. It reads the package's VehicleControls unless
+// given an input of its own. Wheel visuals are child objects named in `wheels`; the child "All Audio
+// Sources" (made when absent) keeps the vehicle's sound sources and is never touched.
+//
+// The tuning below is data, set by the vehicle templates; the defaults make an arcade car of about
+// 1500 kg that tops out near 130 km/h and holds a narrow elevated track. Forces that scale with the
+// load (suspension, anti-roll, grip) follow the body's mass, so a heavier body sits the same but pulls
+// away slower. While the body is kinematic the vehicle is frozen: no wheel acts.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/reflect.h"
+#include "engine/physics/body_listener.h"
+#include "engine/vehicle/drive_input.h"
+#include "engine/vehicle/wheel_def.h"
+
+class btRaycastVehicle;
+
+namespace eng {
+
+class Rigidbody;
+class WheelRaycaster;
+
+enum class TravelDirection { Forward, Backward };
+
+class VehicleController : public Component, public BodyListener {
+public:
+    VehicleController();
+    ~VehicleController() override;
+
+    // Wheels 0 and 1 form the front axle, 2 and 3 the rear one (for the anti-roll bars).
+    std::vector<WheelDef> wheels;
+    float engineTorque = 420.0f;          // N·m at the peak of the torque curve
+    float idleRpm = 900.0f;               // revolutions per minute
+    float maxRpm = 6800.0f;               // no torque beyond
+    float shiftUpRpm = 6200.0f;
+    float shiftDownRpm = 3000.0f;
+    std::vector<float> gearRatios{3.0f, 1.9f, 1.35f, 1.0f};
+    float reverseRatio = 3.2f;
+    float finalDrive = 3.5f;
+    float topSpeedKmh = 130.0f;           // the engine's drive fades out here
+    float reverseTopSpeedKmh = 35.0f;
+    float reverseEngageKmh = 3.0f;        // below this speed, throttle back drives backwards
+    float brakeForce = 13000.0f;          // N over all wheels at full brake
+    float coastBrake = 1500.0f;           // N of engine braking and rolling loss without drive
+    float handbrakeForce = 7000.0f;       // N over the handbrake wheels
+    float handbrakeGrip = 0.5f;           // grip of handbrake wheels while it is held, as a fraction
+    float boostForce = 5500.0f;           // N added to the drive while the boost is held
+    float boostTopSpeedKmh = 155.0f;
+    float maxSteerAngle = 32.0f;          // degrees of the steered wheels at low speed
+    float minSteerAngle = 1.0f;           // degrees the lock never narrows below
+    float steerLateralAccel = 14.0f;      // m/s²: full lock at speed asks this sideways pull of the tyres
+    float steerSpeed = 2.5f;              // full locks per second towards the input
+    float steerReturnSpeed = 4.5f;        // full locks per second back to the centre
+    float antiRoll = 6.0f;                // N per metre of left-right suspension difference, per kilogram
+    float rollInfluence = 0.05f;          // 0 to 1: how much tyre side forces lean the body
+    float downforce = 2.5f;               // N per (m/s)² pressing a grounded vehicle down
+    float airDrag = 0.4f;                 // N per (m/s)²
+    float airLeveling = 2.5f;             // 1/s: in the air the body turns level at this rate
+    float suspensionTravel = 0.22f;       // metres either way of the rest length
+    float suspensionForceLimit = 3.0f;    // per wheel, in multiples of the vehicle's weight
+
+    float speedKmh() const;         // length of the body's velocity × 3.6
+    float forwardSpeedKmh() const;  // along the vehicle's forward axis; negative backwards
+    TravelDirection direction() const;
+    bool engineRunning() const { return engineRunning_; }
+    void stopEngine();   // no more drive or steering; the vehicle coasts, engine braking
+    void startEngine();
+    int gear() const { return reversing_ ? -1 : gear_; }  // 0 first; -1 reverse
+    float rpm() const { return rpm_; }
+    bool boosting() const { return boosting_; }
+    int wheelsOnGround() const;
+    bool wheelOnGround(int wheel) const;
+    float steerAngle() const;  // degrees of the steered wheels now, right positive
+
+    // Drives with `input` in place of the package's controls (autopilots, tests); nullopt returns them.
+    void setInputOverride(std::optional<DriveInput> input) { override_ = input; }
+    Rigidbody* body() const { return rb_; }
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    void bodyAdded(Rigidbody& body, btRigidBody& bullet) override;
+    void bodyRemoving(Rigidbody& body, btRigidBody& bullet) override;
+    void beforeStep(Rigidbody& body, btRigidBody& bullet, float dt) override;
+
+    static void reflect(Reflect<VehicleController>& r);
+
+private:
+    void checkTuning();
+    DriveInput currentInput() const;
+    void updateGearbox(float forwardKmh, float drive, float dt);
+    void applyChassisForces(float mass);
+    void placeVisuals();
+    float driveRadius() const;
+    float wheelbase() const;
+
+    Rigidbody* rb_ = nullptr;
+    std::unique_ptr<WheelRaycaster> raycaster_;
+    std::unique_ptr<btRaycastVehicle> vehicle_;
+    std::vector<GameObject*> visuals_;
+    std::vector<quat> visualRest_;  // each visual's own local rotation before the wheel turns it
+    std::optional<DriveInput> override_;
+    bool engineRunning_ = true;
+    bool reversing_ = false;
+    bool boosting_ = false;
+    int gear_ = 0;
+    float shiftPause_ = 0.0f;  // seconds until the gearbox may shift again
+    float rpm_ = 0.0f;
+    float steer_ = 0.0f;       // -1 to 1 of the current steering lock
+};
+
+}  // namespace eng

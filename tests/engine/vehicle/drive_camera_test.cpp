@@ -1,0 +1,150 @@
+// The drive camera rig: following, its settings, the saved reverse view, the cinematic mode.
+#include <cmath>
+
+#include "engine/platform/prefs_store.h"
+#include "tests/engine/vehicle/vehicle_fixture.h"
+
+namespace eng::test {
+namespace {
+
+float headingOf(const Transform& t) { return glm::degrees(std::atan2(t.forward().x, t.forward().z)); }
+float turn(float a, float b) { return std::remainder(b - a, 360.0f); }
+
+class DriveCameraTest : public VehicleTest {
+protected:
+    void SetUp() override { road(-300, 300); }
+    DriveCamera& rig() {
+        GameObject& go = engine.scene().createObject("ZephCamera");
+        return go.addComponent<DriveCamera>();
+    }
+};
+
+TEST_F(DriveCameraTest, FollowsBehindAtItsDistanceHeightAndAngle) {
+    spawnCar();
+    DriveCamera& cam = rig();
+    step(5);
+    const Transform& c = cam.transform();
+    const Transform& t = car->transform();
+    const vec3 back = vec3(t.forward().x, 0, t.forward().z);
+    EXPECT_NEAR(glm::length(c.position() - (t.position() - glm::normalize(back) * cam.distance + vec3(0, cam.height, 0))), 0.0f, 0.02f);
+    EXPECT_NEAR(glm::degrees(std::asin(-c.forward().y)), cam.angle, 0.01f);
+    EXPECT_NEAR(turn(headingOf(c), headingOf(t)), 0.0f, 0.1f);
+
+    // At speed the point followed lags a little behind the car; stopped, the rig catches up.
+    drive(1.0f);
+    step(150);
+    const float lag = glm::dot(t.position() - c.position(), glm::normalize(back)) - cam.distance;
+    EXPECT_GT(lag, 0.5f);
+    EXPECT_LT(lag, 4.0f);
+    drive(-1.0f);
+    step(120);
+    drive(0.0f);
+    step(100);
+    EXPECT_NEAR(glm::dot(t.position() - c.position(), glm::normalize(back)), cam.distance, 0.05f);
+    EXPECT_NEAR(c.position().y, t.position().y + cam.height, 0.05f);
+}
+
+TEST_F(DriveCameraTest, NewSettingsTakeEffectOnTheNextFrame) {
+    spawnCar();
+    DriveCamera& cam = rig();
+    step(5);
+    cam.setDistance(14.7f);
+    cam.setHeight(11.1f);
+    cam.setAngle(28.8f);
+    step(1);
+    const Transform& c = cam.transform();
+    const vec3 offset = c.position() - car->transform().position();
+    EXPECT_NEAR(offset.y, 11.1f, 0.02f);
+    EXPECT_NEAR(glm::length(vec2(offset.x, offset.z)), 14.7f, 0.02f);
+    EXPECT_NEAR(glm::degrees(std::asin(-c.forward().y)), 28.8f, 0.01f);
+}
+
+struct SavedMode {
+    const char* name;
+    const char* value;  // nullptr: the key is absent
+    bool reverseView;
+};
+
+class ReverseModeTest : public DriveCameraTest, public ::testing::WithParamInterface<SavedMode> {};
+
+TEST_P(ReverseModeTest, CameraReadsTheSavedModeWhenCreated) {
+    auto& prefs = engine.provide(PrefsStore::openInMemory(engine.log()));
+    if (GetParam().value) prefs.setString("ReverseCamMode", GetParam().value);
+    EXPECT_EQ(rig().reverseView(), GetParam().reverseView);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReverseModeTest,
+                         ::testing::Values(SavedMode{"Absent", nullptr, true}, SavedMode{"On", "ON", true}, SavedMode{"Off", "OFF", false},
+                                           SavedMode{"Other", "off", true}),
+                         [](const ::testing::TestParamInfo<SavedMode>& info) { return std::string(info.param.name); });
+
+TEST_F(DriveCameraTest, TurnsRoundWhileReversingWithTheReverseViewOn) {
+    spawnCar();
+    DriveCamera& cam = rig();
+    step(5);
+    const Transform& c = cam.transform();
+    const Transform& t = car->transform();
+    drive(-1.0f);
+    step(150);
+    ASSERT_EQ(car->direction(), TravelDirection::Backward);
+    EXPECT_TRUE(cam.lookingBack());
+    EXPECT_NEAR(std::abs(turn(headingOf(c), headingOf(t))), 180.0f, 1.0f) << "looks the way the car travels";
+    EXPECT_GT(glm::dot(c.position() - t.position(), t.forward()), 0.0f) << "from beyond the nose, over the car";
+
+    cam.setReverseView(false);
+    step(150);
+    EXPECT_FALSE(cam.lookingBack());
+    EXPECT_NEAR(turn(headingOf(c), headingOf(t)), 0.0f, 1.0f);
+
+    cam.setReverseView(true);
+    drive(1.0f);
+    step(200);
+    ASSERT_EQ(car->direction(), TravelDirection::Forward);
+    EXPECT_FALSE(cam.lookingBack()) << "no turn while driving forwards";
+}
+
+TEST_F(DriveCameraTest, CinematicModeCirclesTheCarLookingAtIt) {
+    spawnCar();
+    DriveCamera& cam = rig();
+    step(5);
+    cam.setCameraMode(DriveCamera::kCinematic);
+    step(1);
+    const Transform& c = cam.transform();
+    auto bearing = [&] {
+        const vec3 d = c.position() - car->transform().position();
+        return glm::degrees(std::atan2(d.x, d.z));
+    };
+    const float first = bearing();
+    for (int i = 0; i < 100; ++i) {
+        step(1);
+        const vec3 toCar = glm::normalize(car->transform().position() + vec3(0, 0.8f, 0) - c.position());
+        ASSERT_GT(glm::dot(c.forward(), toCar), 0.999f) << "looks at the car";
+    }
+    EXPECT_NEAR(turn(first, bearing()), cam.orbitSpeed * 2.0f, 0.5f) << "orbits at its speed";
+    const float reach = glm::length(vec2(c.position().x, c.position().z) - vec2(car->transform().position().x, car->transform().position().z));
+    EXPECT_GT(reach, cam.orbitDistance * 0.7f);
+    EXPECT_LT(reach, cam.orbitDistance * 1.5f);
+    step(static_cast<int>(cam.shotLength / Time::kFixedDeltaTime));
+    EXPECT_GT(std::abs(turn(first + cam.orbitSpeed * (2.0f + cam.shotLength), bearing())), 20.0f) << "a new shot began";
+
+    cam.setCameraMode(3);
+    EXPECT_EQ(cam.cameraMode(), DriveCamera::kCinematic);
+    EXPECT_EQ(engine.log().count(LogLevel::Warning, "no camera mode 3"), 1);
+    cam.setCameraMode(DriveCamera::kThirdPerson);
+    step(1);
+    EXPECT_NEAR(glm::degrees(std::asin(-c.forward().y)), cam.angle, 0.01f);
+}
+
+TEST_F(DriveCameraTest, HoldsStillWhileTheGameIsPaused) {
+    spawnCar();
+    DriveCamera& cam = rig();
+    step(5);
+    const vec3 at = cam.transform().position();
+    engine.time().timeScale = 0.0f;
+    car->transform().setPosition(car->transform().position() + vec3(5, 0, 0));
+    step(20);
+    EXPECT_EQ(cam.transform().position(), at);
+}
+
+}  // namespace
+}  // namespace eng::test
