@@ -37,6 +37,10 @@ quat lookAt(vec3 from, vec3 to) {
 }  // namespace
 
 void DriveCamera::Awake() {
+    if (mode_ != kThirdPerson && mode_ != kCinematic) {
+        engine().log().warning(gameObject().path() + ": DriveCamera has no camera mode " + std::to_string(mode_) + "; using 0");
+        mode_ = kThirdPerson;
+    }
     reverseView_ = true;
     if (auto* prefs = engine().find<PrefsStore>()) {
         const std::string mode = prefs->getString("ReverseCamMode");

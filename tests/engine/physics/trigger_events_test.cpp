@@ -175,6 +175,25 @@ TEST_F(TriggerEventsTest, TimeScaleZeroFreezesBodiesAndTriggers) {
     EXPECT_GT(rb.transform().position().x, at.x);
 }
 
+// Moves its object along x by 5 m/s in each physics step.
+class Slider : public Component {
+public:
+    void FixedUpdate() override { transform().translate({0.1f, 0, 0}); }
+};
+
+TEST_F(TriggerEventsTest, VolumeOnAMovingKinematicBodyMovesWithIt) {
+    GameObject& hurdle = object("Hurdle", {-4, 0, 0});
+    hurdle.addComponent<Rigidbody>().setKinematic(true);
+    hurdle.addComponent<Slider>();
+    GameObject& zone = object("Zone", {-4, 0, 0}, &hurdle);
+    box(zone, {2, 2, 2}, true);
+    record(zone);
+    ball("Ball", {0, 0, 0}, {0, 0, 0});
+    step(100);
+    expectOnePass(eventsOf(events, "Zone"), "Ball");
+    expectOnePass(eventsOf(events, "Ball"), "Zone");
+}
+
 TEST_F(TriggerEventsTest, VolumesSeeMovingBodiesOnly) {
     volume("Gate", {0, 0, 0}, {4, 4, 4});
     staticBox("Wall", {0, 0, 0}, {1, 1, 1});

@@ -1,6 +1,7 @@
 // The drive camera rig: following, its settings, the saved reverse view, the cinematic mode.
 #include <cmath>
 
+#include "engine/core/scene_loader.h"
 #include "engine/platform/prefs_store.h"
 #include "tests/engine/vehicle/vehicle_fixture.h"
 
@@ -133,6 +134,21 @@ TEST_F(DriveCameraTest, CinematicModeCirclesTheCarLookingAtIt) {
     cam.setCameraMode(DriveCamera::kThirdPerson);
     step(1);
     EXPECT_NEAR(glm::degrees(std::asin(-c.forward().y)), cam.angle, 0.01f);
+}
+
+TEST_F(DriveCameraTest, RigFromDataStartsInItsModeAndFindsTheScenesVehicle) {
+    spawnCar();
+    SceneLoader loader(engine);
+    engine.scene().adopt(loader.buildScene(json::parse(R"({"objects": [
+        {"name": "ZephCamera", "components": [{"type": "DriveCamera", "cameraMode": 4, "orbitDistance": 12, "shotLength": 3}]},
+        {"name": "OddCamera", "components": [{"type": "DriveCamera", "cameraMode": 2}]}]})")), nullptr);
+    auto& cam = *engine.scene().require("ZephCamera").getComponent<DriveCamera>();
+    EXPECT_EQ(cam.cameraMode(), DriveCamera::kCinematic);
+    EXPECT_EQ(cam.orbitDistance, 12.0f);
+    EXPECT_EQ(engine.scene().require("OddCamera").getComponent<DriveCamera>()->cameraMode(), DriveCamera::kThirdPerson);
+    EXPECT_EQ(engine.log().count(LogLevel::Warning, "OddCamera: DriveCamera has no camera mode 2"), 1);
+    step(2);
+    EXPECT_LT(glm::length(cam.transform().position() - car->transform().position()), 20.0f) << "it found the car";
 }
 
 TEST_F(DriveCameraTest, HoldsStillWhileTheGameIsPaused) {
