@@ -130,6 +130,8 @@ int runApp(int argc, char** argv, const GameDef& game) {
 
     SdlInput sdlInput;
     bool firstFrameReported = false;
+    long long framesRun = 0;
+    std::chrono::steady_clock::time_point firstPresented;
     auto last = std::chrono::steady_clock::now();
     for (long long frame = 1; opt.frames == 0 || frame <= opt.frames; ++frame) {
         float dt = opt.frameSeconds;
@@ -154,8 +156,10 @@ int runApp(int argc, char** argv, const GameDef& game) {
         const bool done = app.quitRequested() || (game.finished && game.finished(engine)) || (opt.frames > 0 && frame == opt.frames);
         if (done && !opt.screenshot.empty()) render.requestScreenshot(opt.screenshot);
         if (window) render.present();
+        ++framesRun;
         if (!firstFrameReported) {
             firstFrameReported = true;
+            firstPresented = std::chrono::steady_clock::now();
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart).count();
             engine.log().info("first frame presented " + std::to_string(static_cast<int>(ms)) + " ms after start");
         }
@@ -164,6 +168,13 @@ int runApp(int argc, char** argv, const GameDef& game) {
             const auto next = last + std::chrono::duration<double>(1.0 / app.targetFrameRate());
             std::this_thread::sleep_until(next);
         }
+    }
+    if (window && framesRun > 1) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - firstPresented).count();
+        char line[96];
+        std::snprintf(line, sizeof line, "%lld frames in %.2f s after the first: %.1f frames per second", framesRun - 1, seconds,
+                      (framesRun - 1) / seconds);
+        engine.log().info(line);
     }
     if (opt.headless) std::printf("%s\n", runSummary(engine).c_str());
     if (game.atExit) game.atExit(engine);

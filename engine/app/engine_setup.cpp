@@ -20,6 +20,7 @@
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_system.h"
 #include "engine/vehicle/vehicle_components.h"
+#include "engine/vehicle/vehicle_controls.h"
 
 namespace eng {
 
@@ -39,6 +40,7 @@ void provideServices(Engine& engine, const ServicesDef& def) {
     auto& ui = engine.provide(std::make_unique<UiSystem>(engine));
     if (def.window) ui.attachWindow(def.window->sdlWindow(), def.window->glContext());
     engine.provide(std::make_unique<PhysicsWorld>(engine));
+    engine.provide(std::make_unique<VehicleControls>(engine, VehicleControlsDef{}));
     engine.provide(AdNetworks::create(engine, {def.scriptedAds ? AdNetworkKind::Scripted : AdNetworkKind::House,
                                                loadAdSettings(engine.assetPath(kAdSettingsFile), engine.log())}));
     auto& audio = engine.provide(

@@ -40,7 +40,10 @@ void DriveButton::setPressed(bool on) {
         controls.release(resolved_);
 }
 
-void DriveButton::OnDisable() { setPressed(false); }
+void DriveButton::OnDisable() {
+    setPressed(false);
+    Selectable::OnDisable();
+}
 void DriveButton::OnDestroy() { setPressed(false); }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
-// An on-screen driving control of the vehicle package (accelerate, brake, left, right, boost). The UI
-// widget under it sets it pressed while a finger or the mouse holds it; a hidden button lets go.
+// An on-screen driving control of the vehicle package (accelerate, brake, left, right, boost): a UI
+// selectable that is pressed while a finger or the mouse holds it (the Image on its object draws
+// it); a hidden button lets go.
 // Other code reads only whether it is pressed (the boost flames, for one).
 #pragma once
 
@@ -7,11 +8,12 @@
 
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
+#include "engine/ui/selectable.h"
 #include "engine/vehicle/vehicle_controls.h"
 
 namespace eng {
 
-class DriveButton : public Component {
+class DriveButton : public Selectable {
 public:
     // "Accelerate", "Brake", "Left", "Right" or "Boost"; another name is logged and drives nothing.
     const std::string& action() const { return action_; }
@@ -23,7 +25,16 @@ public:
     void Awake() override;
     void OnDisable() override;
     void OnDestroy() override;
-    static void reflect(Reflect<DriveButton>& r) { r.field("action", &DriveButton::action_); }
+    void pointerDown(vec2, const UiBox&) override { setPressed(true); }
+    void pointerRelease(bool) override { setPressed(false); }
+    void draw(UiPainter&, const WidgetFrame&) override {}
+    static void reflect(Reflect<DriveButton>& r) {
+        reflectSelectable(r);
+        r.field("action", &DriveButton::action_);
+    }
+
+protected:
+    void activate() override {}  // a tap is a press and a release: nothing lasts
 
 private:
     bool resolve();

@@ -61,7 +61,9 @@ void DriveCamera::setCameraMode(int mode) {
 
 VehicleController* DriveCamera::vehicle() {
     if (target) return target->getComponent<VehicleController>();
-    return scene().findObjectOfType<VehicleController>();
+    // Looked up once and kept while it lives, not searched for every frame.
+    if (!engine().isLive(found_) || !found_->isActiveAndEnabled()) found_ = scene().findObjectOfType<VehicleController>();
+    return found_;
 }
 
 void DriveCamera::LateUpdate() {

@@ -53,6 +53,7 @@ private:
     void follow(const GameObject& car, float dt, bool snap);
     void orbit(const GameObject& car, float dt, bool snap);
 
+    VehicleController* found_ = nullptr;  // the scene's vehicle when no target is set
     int mode_ = kThirdPerson;
     bool reverseView_ = true;
     bool lookingBack_ = false;

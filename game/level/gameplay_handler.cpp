@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/ui/button.h"
@@ -278,6 +279,8 @@ void GameplayHandler::Respawn() {
     coin->transform().setPosition(coin->transform().position() + eng::vec3(0.0f, kRespawnLift, 0.0f));
     car.transform().setPosition(coin->transform().position());
     car.transform().setRotation(eng::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    // The lifted coin's volume is static: the physics world takes its new place at once.
+    if (auto* physics = engine().find<eng::PhysicsWorld>()) physics->syncTransforms();
 }
 
 void GameplayHandler::NOVideoFound() { show(noVideoFound, true); }
