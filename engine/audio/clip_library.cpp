@@ -1,5 +1,7 @@
 #include "engine/audio/clip_library.h"
 
+#include <future>
+
 #include "engine/audio/clip_recipe.h"
 #include "engine/audio/clip_synth.h"
 
@@ -63,19 +65,26 @@ bool ClipLibrary::loadText(std::string_view text, const std::string& source) {
     const nlohmann::json& clips = doc["clips"];
     if (!clips.is_object()) return fileError("/clips", std::string("expected an object, found ") + clips.type_name());
 
+    // Recipes are read here, in order, so faults are logged as the file has them; the clips are
+    // then synthesised side by side (each is a pure function of its recipe), which keeps start-up short.
     bool ok = true;
+    std::vector<std::pair<std::string, std::future<AudioClip>>> made;
     for (const auto& item : clips.items()) {
         const std::string& name = item.key();
         const std::string where = "/clips/" + escapeKey(name);
-        std::shared_ptr<const AudioClip> clip;
         try {
-            clip = std::make_shared<const AudioClip>(synthesiseClip(name, readClipRecipe(item.value(), where)));
+            made.emplace_back(name, std::async(std::launch::async, [name, recipe = readClipRecipe(item.value(), where)] {
+                return synthesiseClip(name, recipe);
+            }));
         } catch (const RecipeError& e) {
             log_.error(source + ": " + e.where() + ": " + e.what() + "; clip \"" + name + "\" is silent");
-            clip = std::make_shared<const AudioClip>(AudioClip::silent(name));
+            clips_[name] = std::make_shared<const AudioClip>(AudioClip::silent(name));
+            missing_.erase(name);
             ok = false;
         }
-        clips_[name] = std::move(clip);
+    }
+    for (auto& [name, future] : made) {
+        clips_[name] = std::make_shared<const AudioClip>(future.get());
         missing_.erase(name);
     }
     return ok;
