@@ -7,7 +7,9 @@ namespace eng {
 void addEngineOptions(CLI::App& cli, AppOptions& out) {
     cli.add_flag("--headless", out.headless, "Run without a window, with null rendering and audio");
     cli.add_option("--frames", out.frames, "Frames to run, then quit (0: until the game quits)")->check(CLI::NonNegativeNumber);
-    cli.add_option("--frame-seconds", out.frameSeconds, "Real seconds per frame when headless")->check(CLI::Range(0.001f, 0.25f));
+    cli.add_option("--frame-seconds", out.frameSeconds, "Seconds per frame: fixed when headless, and in a window when given")
+        ->check(CLI::Range(0.001f, 0.25f))
+        ->each([&out](const std::string&) { out.fixedFrames = true; });
     cli.add_option("--assets", out.assetsDir, "Folder of the game's data")->check(CLI::ExistingDirectory);
     cli.add_option("--data-dir", out.dataDir, "Folder of the saved store and the log file");
     cli.add_option("--input-script", out.inputScript, "File of timed input: 'frame 10 press Up', 'time 2 click Canvas/Pause'")

@@ -14,6 +14,7 @@ struct AppOptions {
     bool headless = false;       // no window: null renderer and audio, fixed frame length
     int frames = 0;              // frames to run; 0 runs until the game quits
     float frameSeconds = 1.0f / 60.0f;  // real seconds per frame when headless
+    bool fixedFrames = false;    // a window also runs fixed frames of frameSeconds (repeatable screenshots)
     std::string assetsDir;       // data folder (scenes/, templates/ ...)
     std::string dataDir;         // saved store and log file
     std::string inputScript;     // a file of timed input (see InputScript)

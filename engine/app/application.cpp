@@ -147,7 +147,7 @@ int runApp(int argc, char** argv, const GameDef& game) {
             }
             sdlInput.poll(engine.input());
             const auto now = std::chrono::steady_clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
+            if (!opt.fixedFrames) dt = std::chrono::duration<float>(now - last).count();
             last = now;
         }
         engine.runFrame(dt);

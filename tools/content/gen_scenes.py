@@ -84,7 +84,7 @@ def level_scene():
             image("Icon", "Coin", (0.0, 0.5), (52, 52), (40, 0), color="gold"),
             text("Count", "0/0", (0.0, 0.5), (140, 60), (130, 0), font=40),
         ]),
-        node("TimerBox", [rect((0.5, 0.0), (220, 76), (0, 56)), {"type": "Image", "sprite": "RoundedRect", "color": "track"}], [
+        node("TimerBox", [rect((0.5, 0.0), (220, 76), (0, 112)), {"type": "Image", "sprite": "RoundedRect", "color": "track"}], [
             image("Icon", "Clock", (0.0, 0.5), (50, 50), (40, 0), color="accent"),
             text("Seconds", "0", (0.0, 0.5), (140, 60), (130, 0), font=44),
             node("TimerAnimated", [rect((0.5, 0.5), (220, 76)), {"type": "Image", "sprite": "RoundedRect", "color": "#36c95a55"},
