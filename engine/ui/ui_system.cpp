@@ -1,8 +1,10 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/platform/ads/ad_networks.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/selectable.h"
@@ -107,7 +109,8 @@ bool UiSystem::handleEvent(const SDL_Event& e) {
             const vec2 at(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             queuePointer({down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, at});
-            if (!down) return pressed_ != nullptr;
+            if (adsTake(at)) return true;
+            if (!down) return pressed_ != nullptr || ads_.holdingPress();
             if (open_) return true;
             // Objects may have changed since the last frame (a scene loaded between frames).
             layout();
@@ -182,6 +185,7 @@ const UiNode* UiSystem::nodeOf(const Selectable& s) const {
 }
 
 Selectable* UiSystem::selectableAt(vec2 at) const {
+    if (adsTake(at)) return nullptr;
     // The frontmost widget that catches the pointer decides; a panel over a button shields it.
     for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
         if (!it->placed.box.contains(at)) continue;
@@ -223,6 +227,39 @@ void UiSystem::dropdownOpened(Dropdown& d) {
     open_ = &d;
 }
 
+HouseAdStage* UiSystem::adStage() const {
+    auto* networks = engine_.find<AdNetworks>();
+    return networks ? networks->houseStage() : nullptr;
+}
+
+bool UiSystem::adsTake(vec2 at) const {
+    const HouseAdStage* stage = adStage();
+    return stage && adActionAt(stage->screen(), screen_, at) != AdAction::None;
+}
+
+bool UiSystem::adPointer(const PointerEvent& e) {
+    HouseAdStage* stage = adStage();
+    bool acted = false;
+    if (!stage || !ads_.pointer(e, *stage, screen_, &acted)) return false;
+    pointerAt_ = e.position;
+    hovered_ = nullptr;
+    if (acted) playClickSound();
+    // A widget pressed before the ad came up lets go without a click.
+    if (e.kind == PointerEvent::Kind::Up && pressed_) {
+        Selectable* was = std::exchange(pressed_, nullptr);
+        if (was->usable()) engine_.guard(*was, "click", [&] { was->pointerRelease(false); });
+    }
+    return true;
+}
+
+bool UiSystem::adBack() {
+    HouseAdStage* stage = adStage();
+    bool acted = false;
+    if (!stage || !engine_.input().backPressed() || !ads_.back(*stage, &acted)) return false;
+    if (acted) playClickSound();
+    return true;
+}
+
 void UiSystem::pointer(const PointerEvent& e) {
     pointerAt_ = e.position;
     if (e.kind == PointerEvent::Kind::Move) {
@@ -262,6 +299,11 @@ void UiSystem::pointer(const PointerEvent& e) {
 }
 
 void UiSystem::navigate() {
+    // A full-screen ad keeps every key from the widgets under it; the back key is its own.
+    if (const HouseAdStage* stage = adStage(); stage && stage->fullScreenBusy()) {
+        adBack();
+        return;
+    }
     if (!def_.keyboardNavigation) return;
     Input& in = engine_.input();
     if (open_ && in.backPressed()) {
@@ -312,7 +354,7 @@ void UiSystem::beginFrame() {
     const auto events = std::move(pointerQueue_);
     pointerQueue_.clear();
     for (const PointerEvent& e : events) {
-        pointer(e);
+        if (!adPointer(e)) pointer(e);
         // A handler may show or hide widgets; the next event must see the boxes as they now are.
         layout();
     }
@@ -371,6 +413,8 @@ void UiSystem::draw() {
         f.scale = n->placed.fontScale();
         engine_.guard(*d, "draw", [&] { d->drawList(painter, f, screen_.y, hover); });
     }
+    if (auto* networks = engine_.find<AdNetworks>(); networks && networks->houseStage())
+        ads_.draw(painter, networks->houseStage()->screen(), screen_, networks->settings().videoLength);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -1,7 +1,8 @@
 // The UI service of the engine context: lays out every shown Canvas tree, routes pointer, touch,
 // keyboard and game-controller input to its widgets in the frame's input phase, and, with a
 // window, draws the trees through Dear ImGui over the 3D frame in the render phase. Headless, it
-// lays out and takes input but draws nothing.
+// lays out and takes input but draws nothing. The house ads (AdOverlay) go over every canvas and
+// take the input that lands on them first.
 //
 //   auto& ui = engine.provide(std::make_unique<UiSystem>(engine));  // after the RenderSystem
 //   ui.attachWindow(window.sdlWindow(), window.glContext());        // with a window
@@ -17,6 +18,7 @@
 #include <SDL.h>
 
 #include "engine/core/service.h"
+#include "engine/ui/ad_overlay.h"
 #include "engine/ui/ui_fonts.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_theme.h"
@@ -28,6 +30,7 @@ namespace eng {
 class Dropdown;
 class Engine;
 class GameObject;
+class HouseAdStage;
 class Selectable;
 
 struct UiSystemDef {
@@ -64,7 +67,7 @@ public:
     void detachWindow();
     bool hasWindow() const { return window_ != nullptr; }
     // Every SDL event of the window, before the frame. True when the UI takes it: a press that
-    // lands on a widget or an open list, which the game should not also treat as its own.
+    // lands on a widget, an open list or a house ad, which the game should not also treat as its own.
     bool handleEvent(const SDL_Event& event);
     // Pointer input from any source; applied in the next frame's input phase.
     void queuePointer(PointerEvent e) { pointerQueue_.push_back(e); }
@@ -91,7 +94,7 @@ public:
     bool navigationKeyDown() const;
 
     // The last layout (see UiNode), the box an object got in it, and the widget a press at `at`
-    // would reach (null when nothing usable is there or something else shields it).
+    // would reach (null when nothing usable is there or something else, a house ad too, shields it).
     const std::vector<UiNode>& nodes() const { return nodes_; }
     std::optional<UiBox> boxOf(const GameObject& go);  // lays out first when this frame has not
     Selectable* selectableAt(vec2 at) const;
@@ -108,6 +111,11 @@ public:
 
 private:
     void pointer(const PointerEvent& e);
+    // The house networks' stage of the engine's AdNetworks; null without them or with the doubles.
+    HouseAdStage* adStage() const;
+    bool adsTake(vec2 at) const;               // a press at `at` belongs to the house ads
+    bool adPointer(const PointerEvent& e);     // hands `e` to the ads first; true when they took it
+    bool adBack();                             // the back key, likewise
     void navigate();
     void draw();
     const UiNode* nodeOf(const Selectable& s) const;
@@ -131,6 +139,7 @@ private:
     bool focusVisible_ = false;
     vec2 pointerAt_{-1.0f};
     std::function<void()> clickSound_;
+    AdOverlay ads_;
     SDL_Window* window_ = nullptr;
     ImGuiContext* imgui_ = nullptr;
 };
