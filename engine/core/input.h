@@ -41,6 +41,9 @@ public:
     bool keyUp(Key k) const { return up_[idx(k)]; }         // released this frame
     // Escape, the phone's back button and the controller's B all arrive as Escape.
     bool backPressed() const { return keyDown(Key::Escape); }
+    // Takes this frame's press of `k` for whoever handled it first (an ad on screen, an open list):
+    // later readers of the frame see no press, though the key stays held.
+    void consume(Key k) { down_[idx(k)] = false; }
 
     // Steering axes from -1 to 1 of an analogue source (a game controller's stick, tilt).
     vec2 analog() const { return analog_; }

@@ -257,6 +257,7 @@ bool UiSystem::adBack() {
     bool acted = false;
     if (!stage || !engine_.input().backPressed() || !ads_.back(*stage, &acted)) return false;
     if (acted) playClickSound();
+    engine_.input().consume(Key::Escape);  // the ad had it: the game does not also go back
     return true;
 }
 
