@@ -202,7 +202,8 @@ def layout_ramp_rise(layout, gap_piece):
 def place_pickups(wk, piece, pts, w):
     n = piece.get("coins", 0)
     for i in range(n):
-        p, yaw = wk.point_along(pts, (i + 1) / (n + 1))
+        # Spread over the piece's last two thirds, so none lies where the car starts.
+        p, yaw = wk.point_along(pts, 0.3 + 0.65 * (i + 1) / (n + 1))
         side = (-1) ** i * (w * 0.18 if n > 1 else 0)
         right = [math.cos(yaw), 0, -math.sin(yaw)]
         wk.objects.append(coin(wk.name("Coin"), v_add(p, [right[0] * side, 0, right[2] * side]), yaw))
