@@ -112,6 +112,8 @@ int runApp(int argc, char** argv, const GameDef& game) {
     auto& audio = engine.get<AudioService>();
     if (game.registerClasses) game.registerClasses(engine);
     engine.scenes().setBuildList(game.buildList);
+    // In a window a loading bar is shown long enough to be read; headless runs lose no time on it.
+    if (window) engine.scenes().setAsyncLoad({0.6f});
     if (!opt.inputScript.empty()) {
         try {
             engine.setInputScript(InputScript::parse(readText(opt.inputScript)));
