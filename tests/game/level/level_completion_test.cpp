@@ -1,0 +1,124 @@
+// The autopilot drives each level to the finish; the saved progress, the complete panel's stars and
+// counters, and the moment its buttons become usable follow from what the run collected.
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/ads/scripted_primary_network.h"
+#include "engine/platform/prefs_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/driving/autopilot_run.h"
+#include "game/flow/saved_keys.h"
+#include "game/level/gameplay_handler.h"
+#include "game/level/level_complete_handler.h"
+#include "tests/game/level/level_fixture.h"
+
+namespace gametest {
+namespace {
+
+struct FinishCase {
+    int level;
+    int storedUnlock;    // "MaxClearedLevelNo" before the run
+    int expectedUnlock;  // after it
+    int previousStars;   // the level's stars key before the run
+    bool spoilRun;       // at the finish: no coin and 1 s left, so the run rates 1 star
+};
+
+std::string caseName(const testing::TestParamInfo<FinishCase>& info) {
+    return "Level" + std::to_string(info.param.level) + (info.param.spoilRun ? "OneStar" : "");
+}
+
+class AutopilotFinish : public LevelFixture, public testing::WithParamInterface<FinishCase> {};
+
+TEST_P(AutopilotFinish, SavesProgressAndFillsTheCompletePanel) {
+    const FinishCase c = GetParam();
+    constexpr int kStartCash = 500;
+    loadLevel(c.level);
+    prefs().setInt(game::kPlayerCash, kStartCash);
+    prefs().setInt(game::kMaxClearedLevelNo, c.storedUnlock);
+    prefs().setInt(game::levelStarsKey(c.level), c.previousStars);
+    auto& gh = level();
+    const auto record = gh.levels_Data.at(static_cast<size_t>(c.level));
+    ASSERT_EQ(gh.levelCompleteButtons.size(), 3u);
+
+    game::AutopilotRun run(c.level);
+    bool spoiled = false;
+    double panelAt = -1.0, buttonsAt = -1.0;
+    int coinsAtRating = -1, coinsAtCash = -1;
+    float timeAtRating = 0.0f;
+    for (int frame = 0; frame < 60 * 50 && !run.step(engine()); ++frame) {
+        frames(1);
+        if (c.spoilRun && !spoiled && !gh.useTimer) {
+            spoiled = true;
+            gh.coins_Collected = 0;
+            gh.currentLevel_Ttime = 1.0f;
+        }
+        if (panelAt < 0 && gh.levelCompletePanel->activeSelf()) {
+            panelAt = engine().time().time;
+            coinsAtRating = gh.coins_Collected;
+            timeAtRating = gh.currentLevel_Ttime;
+        }
+        if (coinsAtCash < 0 && prefs().getInt(game::kPlayerCash) != kStartCash) coinsAtCash = gh.coins_Collected;
+        int usable = 0;
+        for (auto* b : gh.levelCompleteButtons) usable += b->interactable() ? 1 : 0;
+        if (usable > 0 && buttonsAt < 0) {
+            buttonsAt = engine().time().time;
+            EXPECT_EQ(usable, 3) << "the complete buttons become usable together";
+            EXPECT_GE(coinsAtCash, 0) << "buttons usable before the cash was paid";
+        }
+    }
+    ASSERT_TRUE(run.outcome().has_value()) << "the autopilot reached no outcome";
+    ASSERT_TRUE(run.outcome()->finished) << run.outcome()->json();
+    ASSERT_GE(panelAt, 0.0);
+    ASSERT_GE(coinsAtCash, 0);
+
+    const int coinStar = static_cast<float>(record.total_Coins) / 1.5f <= static_cast<float>(coinsAtRating) ? 1 : 0;
+    const int timeStar = timeAtRating >= record.total_Time / 3.0f ? 1 : 0;
+    const int stars = 1 + coinStar + timeStar;
+    if (c.spoilRun) {
+        ASSERT_EQ(stars, 1);
+    }
+    EXPECT_EQ(prefs().getInt(game::levelStarsKey(c.level)), stars);
+    EXPECT_EQ(prefs().getInt(game::kMaxClearedLevelNo), c.expectedUnlock);
+    const int reward = 100 + 20 * coinsAtCash;
+    if (c.spoilRun) {
+        EXPECT_EQ(reward, 100);
+    }
+    EXPECT_EQ(prefs().getInt(game::kPlayerCash), kStartCash + reward);
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(gh.stars.at(static_cast<size_t>(i))->activeSelf(), i < stars) << "star image " << i;
+    EXPECT_EQ(gh.remainingTimeText->text, "0:" + std::to_string(static_cast<int>(std::lround(timeAtRating))) + ":16");
+    auto* coinsCounter = gh.coinsCollectedText->gameObject().getComponent<game::LevelCompleteHandler>();
+    auto* cashCounter = gh.totalCashText->gameObject().getComponent<game::LevelCompleteHandler>();
+    ASSERT_TRUE(coinsCounter && cashCounter);
+    EXPECT_EQ(coinsCounter->currentNumber, static_cast<float>(coinsAtCash));
+    EXPECT_EQ(gh.coinsCollectedText->text, std::to_string(coinsAtCash));
+    EXPECT_EQ(cashCounter->currentNumber, static_cast<float>(reward));
+    EXPECT_EQ(gh.totalCashText->text, std::to_string(reward));
+
+    // Stars 0.5 s apart, then the coin counter 1 s and the cash 1 s before the buttons; each timed
+    // step may start up to a frame late (1.3 game frames during a boost).
+    const double expected = 0.5 * stars + 2.0;
+    EXPECT_NEAR(buttonsAt - panelAt, expected, (stars + 3) * kFrame * 1.3) << stars << " stars";
+
+    EXPECT_FALSE(shown("Canvas/GameplayPanel"));
+    EXPECT_FALSE(object(vehicle().name() + "/All Audio Sources").activeSelf()) << "the vehicle is silenced";
+    EXPECT_FALSE(primaryAds().banner(0).isShown()) << "the top banner is hidden on the complete panel";
+    const int interstitials = primaryAds().shows(eng::ScriptedAd::Interstitial);
+    runGame(0.2);
+    EXPECT_EQ(primaryAds().shows(eng::ScriptedAd::Interstitial), interstitials + 1)
+        << "an ad follows the usable buttons (no video ready: the interstitial)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutopilotFinish,
+                         testing::Values(FinishCase{0, 0, 1, 0, false},   // the highest unlocked level
+                                         FinishCase{1, 5, 5, 0, false},   // an earlier level unlocks nothing
+                                         FinishCase{2, 2, 3, 0, false},
+                                         FinishCase{0, 4, 4, 3, true}),   // a worse replay overwrites the stars
+                         caseName);
+
+}  // namespace
+}  // namespace gametest
