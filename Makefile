@@ -6,7 +6,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config git \
 	libimgui-dev libstb-dev libcpp-httplib-dev libcli11-dev fonts-dejavu-core \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri mesa-utils
 
-.PHONY: deps build play test bench clean
+.PHONY: deps build play test test-sanitize bench clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -27,6 +27,13 @@ play: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$$(nproc)
+
+# The tests again in an AddressSanitizer + UndefinedBehaviorSanitizer build (leaks of the GL
+# driver and D-Bus are not ours, so leak checking is off).
+test-sanitize: deps
+	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVOLT_SANITIZE=ON
+	cmake --build $(BUILD)-sanitize
+	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j$$(nproc)
 
 bench: build
 	./tools/run_benchmarks.sh $(BUILD)
