@@ -46,6 +46,12 @@ void Autopilot::FixedUpdate() {
     const float wanted = (aim < path_->speeds.size() ? path_->speeds[aim] : 15.0f) * speedScale;
     const float speed = car_->forwardSpeedKmh() / 3.6f;
     eng::DriveInput in;
+    if (at_ + 2 >= pts.size()) {
+        // The path has run out (past the finish): straight on and brake to a stop.
+        in.throttle = speed > 0.5f ? -1.0f : 0.0f;
+        car_->setInputOverride(in);
+        return;
+    }
     in.steer = pursuitSteer(p, t.forward(), t.right(), pts[aim], maxSteerDegrees);
     in.throttle = std::clamp((wanted - speed) * 0.35f, -1.0f, 1.0f);
     car_->setInputOverride(in);

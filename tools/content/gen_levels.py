@@ -127,6 +127,7 @@ def build(name, layout):
     tracked = []   # (strip index, first sample, last sample, volume tag) of every driven stretch
     for piece in layout["pieces"]:
         first = len(wk.strips[-1]) - 1
+        last_piece = (len(wk.strips) - 1, first)
         if "straight" in piece:
             wk.advance(piece["straight"], speed=28.0)
             tag = "Ground"
@@ -172,8 +173,9 @@ def build(name, layout):
         children += road_boxes(w, wk.strips[strip_i][a:b + 1], tag)
     children += wk.objects
 
-    # The finish marker two thirds along the last stretch, and a runoff with a wall behind it.
-    last = [p for p, _ in wk.strips[-1]]
+    # The finish marker past the middle of the last piece, and a runoff with a wall behind it.
+    strip_i, first = last_piece
+    last = [p for p, _ in wk.strips[strip_i][first:]]
     end_p, end_yaw = wk.point_along(last, 0.55)
     children.append({"name": "EndingPosition", "tag": "EndingPosition", "position": r3(end_p), "rotation": [0, round(yaw_deg(end_yaw), 3), 0]})
     h = heading_vec(wk.yaw)
