@@ -4,6 +4,7 @@
 #include "engine/vehicle/drive_button.h"
 #include "engine/vehicle/drive_camera.h"
 #include "engine/vehicle/drive_controls_layout.h"
+#include "engine/vehicle/engine_audio.h"
 #include "engine/vehicle/vehicle_controller.h"
 
 namespace eng {
@@ -13,6 +14,7 @@ void registerVehicleComponents(ClassRegistry& classes) {
     classes.add<DriveCamera>("DriveCamera");
     classes.add<DriveButton>("DriveButton");
     classes.add<DriveControlsLayout>("DriveControlsLayout");
+    classes.add<EngineAudio>("EngineAudio");
 }
 
 }  // namespace eng

@@ -93,6 +93,7 @@ def vehicle(index, car):
             {"type": "Rigidbody", "mass": car["mass"], "centerOfMass": [0, -0.25, 0.05]},
             {"type": "BoxCollider", "size": [bw, bh + ch * 0.6, bl], "center": [0, ch * 0.3, 0]},
             {"type": "VehicleController", "wheels": wheels, "engineTorque": car["torque"], "topSpeedKmh": car["top"]},
+            {"type": "EngineAudio", "source": f"{name}/All Audio Sources/EngineSound"},
             {"type": "PlayerExtraTaskHandler", "coin_particle": f"{name}/CoinSparkle", "boostParticle": f"{name}/BoostFlames"},
             {"type": "ModificationLoader", "category_Index": 0, "purchaseable_ObjectIndex": index,
              "modification_Data": {"colorable_Objects": colorable, "mods": mods}},
