@@ -5,20 +5,20 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/render/mesh_spec.h"
+#include "engine/render/mesh_desc.h"
 
 namespace eng {
 
 class MeshRenderer : public Component {
 public:
-    MeshSpec mesh;
+    MeshDesc mesh;
     vec4 lightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};  // uv1 * xy + zw picks the lightmap region
     bool castShadows = true;
 
-    std::vector<MaterialSpec> materials() const { return materials_; }
-    void setMaterials(std::vector<MaterialSpec> m) { materials_ = std::move(m); }
+    std::vector<MaterialDesc> materials() const { return materials_; }
+    void setMaterials(std::vector<MaterialDesc> m) { materials_ = std::move(m); }
     size_t materialCount() const { return materials_.size(); }
-    const std::vector<MaterialSpec>& materialsView() const { return materials_; }  // no copy, for drawing
+    const std::vector<MaterialDesc>& materialsView() const { return materials_; }  // no copy, for drawing
 
     static void reflect(Reflect<MeshRenderer>& r) {
         r.field("mesh", &MeshRenderer::mesh)
@@ -28,7 +28,7 @@ public:
     }
 
 private:
-    std::vector<MaterialSpec> materials_{MaterialSpec{}};
+    std::vector<MaterialDesc> materials_{MaterialDesc{}};
 };
 
 }  // namespace eng

@@ -42,34 +42,34 @@ void RenderSystem::setQualityLevel(int level) {
 
 int RenderSystem::qualityLevel() const { return static_cast<int>(renderer_->quality()); }
 
-MeshData RenderSystem::buildMesh(const MeshSpec& spec) {
-    if (spec.kind == "box") return makeBox(spec.size);
-    if (spec.kind == "cylinder") return makeCylinder(spec.radius, spec.height, spec.segments);
-    if (spec.kind == "sphere") return makeSphere(spec.radius, spec.rings, spec.segments);
-    if (spec.kind == "cloud") {
+MeshData RenderSystem::buildMesh(const MeshDesc& desc) {
+    if (desc.kind == "box") return makeBox(desc.size);
+    if (desc.kind == "cylinder") return makeCylinder(desc.radius, desc.height, desc.segments);
+    if (desc.kind == "sphere") return makeSphere(desc.radius, desc.rings, desc.segments);
+    if (desc.kind == "cloud") {
         CloudPuffDef def;
-        def.radius = spec.radius;
-        def.seed = static_cast<uint32_t>(spec.seed);
+        def.radius = desc.radius;
+        def.seed = static_cast<uint32_t>(desc.seed);
         return makeCloudPuff(def);
     }
-    if (spec.kind == "ribbon" && spec.path.size() >= 2) {
+    if (desc.kind == "ribbon" && desc.path.size() >= 2) {
         RibbonDef def;
-        def.path = spec.path;
-        def.bankDegrees = spec.bank;
-        def.bankDegrees.resize(spec.path.size(), spec.bank.empty() ? 0.0f : spec.bank.back());
-        def.width = spec.width;
-        def.thickness = spec.thickness;
-        def.uvScale = spec.uvScale;
+        def.path = desc.path;
+        def.bankDegrees = desc.bank;
+        def.bankDegrees.resize(desc.path.size(), desc.bank.empty() ? 0.0f : desc.bank.back());
+        def.width = desc.width;
+        def.thickness = desc.thickness;
+        def.uvScale = desc.uvScale;
         return makeRibbon(def);
     }
-    engine_.log().error("mesh kind '" + spec.kind + "' is unknown or incomplete; drawing a box");
+    engine_.log().error("mesh kind '" + desc.kind + "' is unknown or incomplete; drawing a box");
     return makeBox(vec3(1.0f));
 }
 
-MeshHandle RenderSystem::meshFor(const MeshSpec& spec) {
-    const std::string key = spec.key();
+MeshHandle RenderSystem::meshFor(const MeshDesc& desc) {
+    const std::string key = desc.key();
     if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
-    const MeshHandle h = renderer_->createMesh(buildMesh(spec));
+    const MeshHandle h = renderer_->createMesh(buildMesh(desc));
     meshes_.emplace(key, h);
     return h;
 }
@@ -90,13 +90,13 @@ TextureHandle RenderSystem::textureFor(const std::string& name) {
     return h;
 }
 
-Material RenderSystem::materialFor(const MaterialSpec& spec) {
+Material RenderSystem::materialFor(const MaterialDesc& desc) {
     Material m;
-    m.baseColor = spec.color.rgba();
-    m.emissive = rgb(spec.emissive);
-    m.shininess = spec.shininess;
-    m.specular = spec.specular;
-    m.texture = textureFor(spec.texture);
+    m.baseColor = desc.color.rgba();
+    m.emissive = rgb(desc.emissive);
+    m.shininess = desc.shininess;
+    m.specular = desc.specular;
+    m.texture = textureFor(desc.texture);
     return m;
 }
 
@@ -119,7 +119,7 @@ void RenderSystem::render() {
     for (auto* mr : scene.findObjectsOfType<MeshRenderer>()) {
         if (!mr->enabled()) continue;
         scratch_.clear();
-        for (const auto& spec : mr->materialsView()) scratch_.push_back(materialFor(spec));
+        for (const auto& desc : mr->materialsView()) scratch_.push_back(materialFor(desc));
         DrawItem item;
         item.mesh = meshFor(mr->mesh);
         item.materials = scratch_;

@@ -10,7 +10,7 @@
 
 #include "engine/core/service.h"
 #include "engine/render/frame_params.h"
-#include "engine/render/mesh_spec.h"
+#include "engine/render/mesh_desc.h"
 #include "engine/render/renderer.h"
 
 namespace eng {
@@ -43,12 +43,12 @@ public:
     void present();
 
     // GPU resources of data records, made once and shared by every renderer that asks.
-    MeshHandle meshFor(const MeshSpec& spec);
+    MeshHandle meshFor(const MeshDesc& desc);
     TextureHandle textureFor(const std::string& name);
-    Material materialFor(const MaterialSpec& spec);
+    Material materialFor(const MaterialDesc& desc);
 
 private:
-    MeshData buildMesh(const MeshSpec& spec);
+    MeshData buildMesh(const MeshDesc& desc);
     Engine& engine_;
     std::unique_ptr<Renderer> renderer_;
     Window* window_;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/render/mesh_spec.h"
+#include "engine/render/mesh_desc.h"
 
 namespace game {
 
@@ -20,7 +20,7 @@ public:
         }
     };
     struct Modifications {
-        eng::MaterialSpec mod_Material;
+        eng::MaterialDesc mod_Material;
         std::vector<eng::GameObject*> mod_Meshs;
         static void reflect(eng::RecordReflect<Modifications>& r) {
             r.field("mod_Material", &Modifications::mod_Material).field("mod_Meshs", &Modifications::mod_Meshs);

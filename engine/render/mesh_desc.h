@@ -9,7 +9,7 @@
 
 namespace eng {
 
-struct MeshSpec {
+struct MeshDesc {
     std::string kind = "box";        // "box", "cylinder", "sphere", "ribbon" or "cloud"
     vec3 size{1.0f};                 // box edges, metres
     float radius = 0.5f;             // cylinder, sphere, cloud
@@ -23,39 +23,39 @@ struct MeshSpec {
     float uvScale = 0.1f;            // ribbon texture repeats per metre
     int seed = 1;                    // cloud lobes
 
-    static void reflect(RecordReflect<MeshSpec>& r) {
-        r.field("kind", &MeshSpec::kind)
-            .field("size", &MeshSpec::size)
-            .field("radius", &MeshSpec::radius)
-            .field("height", &MeshSpec::height)
-            .field("segments", &MeshSpec::segments)
-            .field("rings", &MeshSpec::rings)
-            .field("path", &MeshSpec::path)
-            .field("bank", &MeshSpec::bank)
-            .field("width", &MeshSpec::width)
-            .field("thickness", &MeshSpec::thickness)
-            .field("uvScale", &MeshSpec::uvScale)
-            .field("seed", &MeshSpec::seed);
+    static void reflect(RecordReflect<MeshDesc>& r) {
+        r.field("kind", &MeshDesc::kind)
+            .field("size", &MeshDesc::size)
+            .field("radius", &MeshDesc::radius)
+            .field("height", &MeshDesc::height)
+            .field("segments", &MeshDesc::segments)
+            .field("rings", &MeshDesc::rings)
+            .field("path", &MeshDesc::path)
+            .field("bank", &MeshDesc::bank)
+            .field("width", &MeshDesc::width)
+            .field("thickness", &MeshDesc::thickness)
+            .field("uvScale", &MeshDesc::uvScale)
+            .field("seed", &MeshDesc::seed);
     }
-    // A text that equal specs share: the key of the mesh cache.
+    // A text that equal descriptions share: the key of the mesh cache.
     std::string key() const;
 };
 
-struct MaterialSpec {
+struct MaterialDesc {
     Color color;                      // base colour
     Color emissive{0, 0, 0, 1};       // glow added after lighting
     float shininess = 32.0f;
     float specular = 0.25f;
     std::string texture;              // "", "checker", "road", "stripes", or a file under the assets
 
-    static void reflect(RecordReflect<MaterialSpec>& r) {
-        r.field("color", &MaterialSpec::color)
-            .field("emissive", &MaterialSpec::emissive)
-            .field("shininess", &MaterialSpec::shininess)
-            .field("specular", &MaterialSpec::specular)
-            .field("texture", &MaterialSpec::texture);
+    static void reflect(RecordReflect<MaterialDesc>& r) {
+        r.field("color", &MaterialDesc::color)
+            .field("emissive", &MaterialDesc::emissive)
+            .field("shininess", &MaterialDesc::shininess)
+            .field("specular", &MaterialDesc::specular)
+            .field("texture", &MaterialDesc::texture);
     }
-    bool operator==(const MaterialSpec&) const = default;
+    bool operator==(const MaterialDesc&) const = default;
 };
 
 }  // namespace eng

@@ -1,10 +1,10 @@
-#include "engine/render/mesh_spec.h"
+#include "engine/render/mesh_desc.h"
 
 #include <sstream>
 
 namespace eng {
 
-std::string MeshSpec::key() const {
+std::string MeshDesc::key() const {
     std::ostringstream k;
     k << kind << '|' << size.x << ',' << size.y << ',' << size.z << '|' << radius << '|' << height << '|' << segments << '|'
       << rings << '|' << width << '|' << thickness << '|' << uvScale << '|' << seed << '|';
