@@ -5,6 +5,7 @@
 #include "engine/vehicle/drive_camera.h"
 #include "engine/vehicle/drive_controls_layout.h"
 #include "engine/vehicle/engine_audio.h"
+#include "engine/vehicle/steering_wheel.h"
 #include "engine/vehicle/vehicle_controller.h"
 
 namespace eng {
@@ -15,6 +16,7 @@ void registerVehicleComponents(ClassRegistry& classes) {
     classes.add<DriveButton>("DriveButton");
     classes.add<DriveControlsLayout>("DriveControlsLayout");
     classes.add<EngineAudio>("EngineAudio");
+    classes.add<SteeringWheel>("SteeringWheel");
 }
 
 }  // namespace eng

@@ -152,7 +152,8 @@ def drive_controls():
             drive_button("Right", "Right", "arrowRight", (0.0, 1.0), (260, -110)),
         ]),
         node("Tilt", [stretch()], [text("Hint", "Tilt to steer", (0.0, 1.0), (300, 50), (190, -60), font=28)], active=False),
-        node("Wheel", [stretch()], [image("Rim", "ring", (0.0, 1.0), (220, 220), (170, -150), color="#ffffff66", thickness=22)], active=False),
+        node("Wheel", [stretch()], [image("Rim", "ring", (0.0, 1.0), (220, 220), (170, -150), color="#ffffff66", thickness=22,
+                                          extra=[{"type": "SteeringWheel"}])], active=False),
     ])
 
 
