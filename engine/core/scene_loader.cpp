@@ -76,16 +76,16 @@ std::vector<std::unique_ptr<GameObject>> SceneLoader::buildTemplate(const json& 
 }
 
 void SceneLoader::readPlacement(const json& j, GameObject& go, const std::string& where) {
-    LoadContext unused;
+    LoadContext noRefs;  // placement fields hold no references
     Transform& t = go.transform();
     if (j.contains("position")) {
         vec3 p;
-        FieldCodec<vec3>::read(j["position"], p, unused, where + "/position");
+        FieldCodec<vec3>::read(j["position"], p, noRefs, where + "/position");
         t.setLocalPosition(p);
     }
     if (j.contains("rotation")) {
         quat q;
-        FieldCodec<quat>::read(j["rotation"], q, unused, where + "/rotation");
+        FieldCodec<quat>::read(j["rotation"], q, noRefs, where + "/rotation");
         t.setLocalRotation(q);
     }
     if (j.contains("scale")) {
@@ -94,18 +94,18 @@ void SceneLoader::readPlacement(const json& j, GameObject& go, const std::string
             t.setLocalScale(vec3(s.get<float>()));
         } else {
             vec3 v;
-            FieldCodec<vec3>::read(s, v, unused, where + "/scale");
+            FieldCodec<vec3>::read(s, v, noRefs, where + "/scale");
             t.setLocalScale(v);
         }
     }
     if (j.contains("tag")) {
         std::string tag;
-        FieldCodec<std::string>::read(j["tag"], tag, unused, where + "/tag");
+        FieldCodec<std::string>::read(j["tag"], tag, noRefs, where + "/tag");
         go.setTag(tag);
     }
     if (j.contains("active")) {
         bool active = true;
-        FieldCodec<bool>::read(j["active"], active, unused, where + "/active");
+        FieldCodec<bool>::read(j["active"], active, noRefs, where + "/active");
         go.activeSelf_ = active;
     }
 }
