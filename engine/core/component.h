@@ -25,9 +25,10 @@ public:
     virtual void Awake() {}          // once, when created (after its fields are set)
     virtual void OnEnable() {}       // each time it becomes active and enabled
     virtual void Start() {}          // once, before the first frame in which it is active
-    virtual void FixedUpdate() {}    // each physics step
-    virtual void Update() {}         // each frame
-    virtual void LateUpdate() {}     // each frame, after Update, sequences and timed calls
+    // The base versions only note that the class has none of its own, so the engine stops calling them.
+    virtual void FixedUpdate() { callbacks_ &= ~kFixedUpdate; }  // each physics step
+    virtual void Update() { callbacks_ &= ~kUpdate; }            // each frame
+    virtual void LateUpdate() { callbacks_ &= ~kLateUpdate; }    // each frame, after Update, sequences and timed calls
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}  // every physics step while overlapping
     virtual void OnTriggerExit(Collider&) {}
@@ -72,6 +73,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool destroyed_ = false;
+    static constexpr unsigned kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4;
+    unsigned callbacks_ = kFixedUpdate | kUpdate | kLateUpdate;  // per-frame callbacks it may have
 };
 
 }  // namespace eng

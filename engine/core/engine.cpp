@@ -31,6 +31,9 @@ void Engine::reportError(Component& c, const char* callback, const char* what) {
 void Engine::attach(Component& c, bool awake) {
     live_.push_back(&c);
     liveSet_.insert(&c);
+    fixedList_.push_back(&c);
+    updateList_.push_back(&c);
+    lateList_.push_back(&c);
     pendingStart_.push_back(&c);
     if (awake) wake(c);
 }
@@ -71,7 +74,11 @@ void Engine::detach(Component& c) {
 void Engine::purgeDetached() {
     if (!anyDetached_) return;
     anyDetached_ = false;
-    std::erase_if(live_, [](Component* c) { return c->destroyed_; });
+    const auto gone = [](Component* c) { return c->destroyed_; };
+    std::erase_if(live_, gone);
+    std::erase_if(fixedList_, gone);
+    std::erase_if(updateList_, gone);
+    std::erase_if(lateList_, gone);
     std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
 }
 
@@ -113,12 +120,16 @@ void Engine::startPending() {
 }
 
 template <class Fn>
-void Engine::forEachActive(Fn&& fn) {
-    const size_t n = live_.size();
+void Engine::forEachActive(std::vector<Component*>& list, unsigned callback, Fn&& fn) {
+    const size_t n = list.size();
+    bool dropped = false;
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
+        Component* c = list[i];
         if (c->started_ && c->enabledCalled_) fn(*c);
+        dropped |= !(c->callbacks_ & callback);
     }
+    // Components whose class has no such callback leave the list for good.
+    if (dropped) std::erase_if(list, [callback](Component* c) { return !(c->callbacks_ & callback); });
 }
 
 void Engine::deliverClicks(const std::vector<std::string>& paths) {
@@ -169,13 +180,13 @@ void Engine::runFrame(float realSeconds) {
         }
         time_.fixedAccumulator -= Time::kFixedDeltaTime;
         time_.fixedTime += Time::kFixedDeltaTime;
-        forEachActive([&](Component& c) { guard(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+        forEachActive(fixedList_, Component::kFixedUpdate, [&](Component& c) { guard(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
         for (auto& s : services_)
             if (s.frame) s.frame->fixedStep(Time::kFixedDeltaTime);
     }
 
     phase(FramePhase::Update);
-    forEachActive([&](Component& c) { guard(c, "Update", [&] { c.Update(); }); });
+    forEachActive(updateList_, Component::kUpdate, [&](Component& c) { guard(c, "Update", [&] { c.Update(); }); });
 
     phase(FramePhase::Deferred);
     sequences_.resume();
@@ -184,7 +195,7 @@ void Engine::runFrame(float realSeconds) {
     });
 
     phase(FramePhase::Late);
-    forEachActive([&](Component& c) { guard(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    forEachActive(lateList_, Component::kLateUpdate, [&](Component& c) { guard(c, "LateUpdate", [&] { c.LateUpdate(); }); });
 
     phase(FramePhase::EndFrame);
     scene_->deleteDestroyed();

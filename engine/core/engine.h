@@ -94,7 +94,7 @@ private:
     }
     void startPending();
     template <class Fn>
-    void forEachActive(Fn&& fn);
+    void forEachActive(std::vector<Component*>& list, unsigned callback, Fn&& fn);
     void deliverClicks(const std::vector<std::string>& paths);
 
     EngineDef def_;
@@ -109,6 +109,9 @@ private:
     std::unique_ptr<Resources> resources_;
     std::vector<Slot> services_;
     std::vector<Component*> live_;          // every attached component, in creation order
+    std::vector<Component*> fixedList_;     // those that may have FixedUpdate, Update, LateUpdate
+    std::vector<Component*> updateList_;
+    std::vector<Component*> lateList_;
     std::vector<Component*> pendingStart_;  // attached, not started yet
     std::unordered_set<const Component*> liveSet_;
     bool anyDetached_ = false;
