@@ -44,7 +44,7 @@ TEST_P(VehicleDress, PaintsEverySlotOfThePaintedPartsAndShowsOnlyTheChosenParts)
     ASSERT_TRUE(loader->modification_Data.mods.at(1).swapParts);
 
     // Three slots of a colour no variation has, so every slot must be painted by the loader.
-    eng::MaterialSpec unpainted;
+    eng::MaterialDesc unpainted;
     unpainted.color = eng::Color{1.0f, 0.0f, 1.0f, 1.0f};
     auto* body = object(car + "/Body").getComponent<eng::MeshRenderer>();
     ASSERT_NE(body, nullptr);
