@@ -418,6 +418,9 @@ void UiSystem::draw() {
         ads_.draw(painter, networks->houseStage()->screen(), screen_, networks->settings().videoLength);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    // The font atlas lives on the GPU from the first frame on; its CPU copy (tens of MB) can go.
+    ImGuiIO& io = ImGui::GetIO();
+    if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32) io.Fonts->ClearTexData();
 }
 
 }  // namespace eng
