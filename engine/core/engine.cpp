@@ -155,7 +155,7 @@ void Engine::deliverClicks(const std::vector<std::string>& paths) {
 
 void Engine::runFrame(float realSeconds) {
     time_.unscaledDeltaTime = std::clamp(realSeconds, 0.0f, Time::kMaxDeltaTime);
-    time_.deltaTime = time_.unscaledDeltaTime * time_.timeScale;
+    time_.deltaTime = time_.suspended ? 0.0f : time_.unscaledDeltaTime * time_.timeScale;
     time_.unscaledTime += time_.unscaledDeltaTime;
     time_.time += time_.deltaTime;
     ++time_.frameCount;

@@ -10,6 +10,7 @@ struct Time {
     static constexpr float kMaxDeltaTime = 0.25f;    // seconds of real time a single frame may count
 
     float timeScale = 1.0f;
+    bool suspended = false;          // the platform covers the game (a full-screen ad): no game time passes
     float deltaTime = 0.0f;          // seconds of game time of the current frame
     float unscaledDeltaTime = 0.0f;  // seconds of real time of the current frame
     double time = 0.0;               // seconds of game time since start

@@ -20,7 +20,7 @@ std::unique_ptr<AdNetworks> AdNetworks::create(Engine& engine, const AdNetworksD
     return std::make_unique<AdNetworks>(engine.time(), def.settings, std::move(stage), std::move(primary), std::move(video));
 }
 
-AdNetworks::AdNetworks(const Time& time, AdSettings settings, std::unique_ptr<HouseAdStage> stage,
+AdNetworks::AdNetworks(Time& time, AdSettings settings, std::unique_ptr<HouseAdStage> stage,
                        std::unique_ptr<PrimaryAdNetwork> primary, std::unique_ptr<VideoAdNetwork> video)
     : time_(time), settings_(std::move(settings)), stage_(std::move(stage)), primary_(std::move(primary)), video_(std::move(video)) {}
 
@@ -32,6 +32,9 @@ void AdNetworks::beginFrame() {
     if (stage_) stage_->advance(dt);
     primary_->pump(dt);
     video_->pump(dt);
+    // While an interstitial or a video covers the screen the game stands still from the next
+    // frame on, as a phone suspends the app an ad covers; the ads themselves run on real time.
+    time_.suspended = stage_ && stage_->fullScreenBusy();
 }
 
 }  // namespace eng

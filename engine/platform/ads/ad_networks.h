@@ -34,7 +34,7 @@ public:
     static std::unique_ptr<AdNetworks> create(Engine& engine, const AdNetworksDef& def);
     // Networks made by the caller (a test keeping pointers to its doubles); `stage` is the one the
     // house networks among them draw on, or none.
-    AdNetworks(const Time& time, AdSettings settings, std::unique_ptr<HouseAdStage> stage,
+    AdNetworks(Time& time, AdSettings settings, std::unique_ptr<HouseAdStage> stage,
                std::unique_ptr<PrimaryAdNetwork> primary, std::unique_ptr<VideoAdNetwork> video);
     ~AdNetworks() override;
 
@@ -47,7 +47,7 @@ public:
     void beginFrame() override;
 
 private:
-    const Time& time_;
+    Time& time_;  // a full-screen ad holds game time still, as a phone holds a covered app
     AdSettings settings_;
     std::unique_ptr<HouseAdStage> stage_;  // declared before the networks, which point into it
     std::unique_ptr<PrimaryAdNetwork> primary_;

@@ -262,3 +262,22 @@ TEST_F(HouseAds, ShownBannerTurnsToTheNextCreativeAtEachRefresh) {
 }
 
 }  // namespace
+
+// A full-screen ad covers the game as a phone's ad covers the app: game time stands still under
+// it while real time runs on, and the game goes on once it is closed.
+TEST_F(HouseAds, GameTimeStandsStillUnderAFullScreenAd) {
+    start(testSettings());
+    auto& ad = ads().primary().createInterstitial("house/interstitial");
+    ad.load({});
+    frames(4);
+    ASSERT_TRUE(ad.isLoaded());
+    call([&] { ad.show(); });
+    frames(1);  // the stage is seen covering the screen in this frame's input phase
+    const double game = engine().time().time, real = engine().time().unscaledTime;
+    frames(4);
+    EXPECT_EQ(engine().time().time, game);
+    EXPECT_GT(engine().time().unscaledTime, real);
+    call([&] { EXPECT_TRUE(stage().closeInterstitial()); });
+    frames(2);
+    EXPECT_GT(engine().time().time, game);
+}
