@@ -169,7 +169,9 @@ def menu_scene():
               for i in range(len(LEVEL_RECORDS))]
     return {"objects": [
         ADS, LOOK,
-        node("MenuCamera", [{"type": "Camera", "fieldOfView": 55}, {"type": "AudioListener"}], ),
+        {"name": "MenuCamera", "position": [-38, 14, -30], "rotation": [12, 40, 0],
+         "components": [{"type": "Camera", "fieldOfView": 55}, {"type": "AudioListener"}]},
+        {"template": "SkyRunData", "name": "Backdrop"},
         node("Menu", [{"type": "MenuQuickStart"}, {"type": "UIHandler"}]),
         node("Music", [{"type": "AudioSource", "clip": "music_menu", "loop": True, "playOnAwake": True, "group": "Music", "volume": 0.6}]),
         canvas([
