@@ -58,16 +58,10 @@ void Collider::changed() {
 }
 
 void Collider::OnEnable() {
-    if (world_) {
+    if (world_)
         world_->markDirty(*this);
-        return;
-    }
-    if (auto* world = engine().find<PhysicsWorld>()) {
+    else if (auto* world = physicsWorldFor(*this))
         world->enlist(*this);
-        return;
-    }
-    if (!engine().log().contains("no PhysicsWorld"))
-        engine().log().error(gameObject().path() + ": " + className() + " finds no PhysicsWorld in this engine; colliders and bodies stay out of physics");
 }
 
 void Collider::OnDisable() {

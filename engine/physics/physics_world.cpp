@@ -326,4 +326,12 @@ bool PhysicsWorld::overlapping(const Collider& volume, const Collider& other) co
     return t && o && tracker_.overlapping({t->serial, o->serial});
 }
 
+PhysicsWorld* physicsWorldFor(Component& c) {
+    if (auto* world = c.engine().find<PhysicsWorld>()) return world;
+    Log& log = c.engine().log();
+    if (!log.contains("no PhysicsWorld"))
+        log.error(c.gameObject().path() + ": " + c.className() + " finds no PhysicsWorld in this engine; colliders and bodies stay out of physics");
+    return nullptr;
+}
+
 }  // namespace eng

@@ -39,6 +39,7 @@ class btTransform;
 namespace eng {
 
 class Collider;
+class Component;
 class Engine;
 class GameObject;
 class Rigidbody;
@@ -138,5 +139,9 @@ private:
     std::vector<OverlapPair> overlapScratch_;
     long long steps_ = 0;
 };
+
+// The engine's physics world for a collider or body that is shown; without one, nullptr and one
+// error line for the whole engine (objects then stay out of physics).
+PhysicsWorld* physicsWorldFor(Component& c);
 
 }  // namespace eng
