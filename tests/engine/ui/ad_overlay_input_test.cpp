@@ -33,20 +33,12 @@ struct AdInput : ::testing::Test {
     void frame(int n = 1) { adtest::frames(*engine, n); }
     eng::HouseAdStage& stage() { return *ads.houseStage(); }
     eng::AdLayout layout() { return eng::layoutAds(stage().screen(), ui.screenSize()); }
-    vec2 centre(const char* path) { return ui.boxOf(engine->scene().require(path))->center(); }
-    void press(vec2 at) { ui.queuePointer({PointerEvent::Kind::Down, at}); }
-    void release(vec2 at) { ui.queuePointer({PointerEvent::Kind::Up, at}); }
-    void tap(vec2 at) {
-        press(at);
-        release(at);
-    }
+    vec2 centre(const char* path) { return uitest::centreOf(ui, *engine, path); }
+    void press(vec2 at) { uitest::press(ui, at); }
+    void release(vec2 at) { uitest::release(ui, at); }
+    void tap(vec2 at) { uitest::tap(ui, at); }
     // Pressed in one frame, released in the next: two frames of the ads' timers.
-    void key(eng::Key k) {
-        engine->input().queue({eng::InputEvent::Kind::Press, k, {}});
-        frame();
-        engine->input().queue({eng::InputEvent::Kind::Release, k, {}});
-        frame();
-    }
+    void key(eng::Key k) { uitest::key(*engine, k, [this] { frame(); }); }
     bool sdlPress(vec2 at) {
         SDL_Event e{};
         e.type = SDL_MOUSEBUTTONDOWN;

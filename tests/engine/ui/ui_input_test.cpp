@@ -31,20 +31,12 @@ struct UiInput : ::testing::Test {
         frame();
     }
     void frame() { engine->runFrame(1.0f / 60.0f); }
-    vec2 centre(const char* path) { return ui.boxOf(engine->scene().require(path))->center(); }
+    vec2 centre(const char* path) { return uitest::centreOf(ui, *engine, path); }
     eng::UiBox box(const char* path) { return *ui.boxOf(engine->scene().require(path)); }
-    void press(vec2 at) { ui.queuePointer({PointerEvent::Kind::Down, at}); }
-    void release(vec2 at) { ui.queuePointer({PointerEvent::Kind::Up, at}); }
-    void tap(vec2 at) {
-        press(at);
-        release(at);
-    }
-    void key(eng::Key k) {
-        engine->input().queue({eng::InputEvent::Kind::Press, k, {}});
-        frame();
-        engine->input().queue({eng::InputEvent::Kind::Release, k, {}});
-        frame();
-    }
+    void press(vec2 at) { uitest::press(ui, at); }
+    void release(vec2 at) { uitest::release(ui, at); }
+    void tap(vec2 at) { uitest::tap(ui, at); }
+    void key(eng::Key k) { uitest::key(*engine, k, [this] { frame(); }); }
     Calls take() { return std::exchange(probe->calls, {}); }
     std::string focusedPath() const { return ui.focused() ? ui.focused()->gameObject().path() : "-"; }
 };

@@ -23,4 +23,23 @@ std::unique_ptr<eng::Engine> makeEngine() {
 
 std::string themePath() { return TARVOLT_SOURCE_DIR "/assets/ui/theme.json"; }
 
+eng::vec2 centreOf(eng::UiSystem& ui, eng::Engine& engine, const char* path) {
+    return ui.boxOf(engine.scene().require(path))->center();
+}
+
+void press(eng::UiSystem& ui, eng::vec2 at) { ui.queuePointer({eng::PointerEvent::Kind::Down, at}); }
+void release(eng::UiSystem& ui, eng::vec2 at) { ui.queuePointer({eng::PointerEvent::Kind::Up, at}); }
+
+void tap(eng::UiSystem& ui, eng::vec2 at) {
+    press(ui, at);
+    release(ui, at);
+}
+
+void key(eng::Engine& engine, eng::Key k, const std::function<void()>& frame) {
+    engine.input().queue({eng::InputEvent::Kind::Press, k, {}});
+    frame();
+    engine.input().queue({eng::InputEvent::Kind::Release, k, {}});
+    frame();
+}
+
 }  // namespace uitest

@@ -2,11 +2,13 @@
 // engine context with the UI classes registered and the fixture scenes of data/ in its build list.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/ui/ui_system.h"
 
 namespace uitest {
 
@@ -28,5 +30,13 @@ public:
 std::unique_ptr<eng::Engine> makeEngine();
 // The real theme of the game's assets.
 std::string themePath();
+
+// Input as a window would queue it, for the headless input tests.
+eng::vec2 centreOf(eng::UiSystem& ui, eng::Engine& engine, const char* path);
+void press(eng::UiSystem& ui, eng::vec2 at);
+void release(eng::UiSystem& ui, eng::vec2 at);
+void tap(eng::UiSystem& ui, eng::vec2 at);  // press and release, both before the next frame
+// Pressed in one frame, released in the next.
+void key(eng::Engine& engine, eng::Key k, const std::function<void()>& frame);
 
 }  // namespace uitest
