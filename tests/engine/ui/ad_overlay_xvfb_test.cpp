@@ -77,14 +77,9 @@ struct AdWindow : ::testing::Test {
     eng::AdNetworks* ads = nullptr;
 
     void SetUp() override {
-        windowLog.setEchoToStderr(false);
-        eng::WindowDef def;
-        def.title = "ad overlay test";
-        def.highDpi = false;
-        def.vsync = false;
-        auto created = eng::Window::create(def, windowLog);
-        ASSERT_TRUE(created.window) << created.error;
-        window = std::move(created.window);
+        std::string error;
+        window = uitest::openTestWindow(windowLog, "ad overlay test", error);
+        ASSERT_TRUE(window) << error;
         engine = uitest::makeEngine();
         ui = &engine->provide(std::make_unique<eng::UiSystem>(*engine, eng::UiSystemDef{{1280, 720}, uitest::themePath(), {}, true}));
         ads = &adtest::provideHouseAds(*engine);

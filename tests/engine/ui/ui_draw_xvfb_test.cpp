@@ -46,14 +46,9 @@ struct UiWindow : ::testing::Test {
     eng::UiSystem* ui = nullptr;
 
     void SetUp() override {
-        windowLog.setEchoToStderr(false);
-        eng::WindowDef def;
-        def.title = "ui test";
-        def.highDpi = false;
-        def.vsync = false;
-        auto created = eng::Window::create(def, windowLog);
-        ASSERT_TRUE(created.window) << created.error;
-        window = std::move(created.window);
+        std::string error;
+        window = uitest::openTestWindow(windowLog, "ui test", error);
+        ASSERT_TRUE(window) << error;
         engine = uitest::makeEngine();
         ui = &engine->provide(std::make_unique<eng::UiSystem>(*engine, eng::UiSystemDef{{1280, 720}, uitest::themePath(), {}, true}));
         ASSERT_TRUE(ui->attachWindow(window->sdlWindow(), window->glContext()));

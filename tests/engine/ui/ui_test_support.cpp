@@ -42,4 +42,15 @@ void key(eng::Engine& engine, eng::Key k, const std::function<void()>& frame) {
     frame();
 }
 
+std::unique_ptr<eng::Window> openTestWindow(eng::Log& log, const char* title, std::string& error) {
+    log.setEchoToStderr(false);
+    eng::WindowDef def;
+    def.title = title;
+    def.highDpi = false;
+    def.vsync = false;
+    auto created = eng::Window::create(def, log);
+    error = created.error;
+    return std::move(created.window);
+}
+
 }  // namespace uitest

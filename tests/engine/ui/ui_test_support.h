@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/render/window.h"
 #include "engine/ui/ui_system.h"
 
 namespace uitest {
@@ -30,6 +31,9 @@ public:
 std::unique_ptr<eng::Engine> makeEngine();
 // The real theme of the game's assets.
 std::string themePath();
+
+// A real 1280x720 window for the picture tests, without vsync; null with the reason in `error`.
+std::unique_ptr<eng::Window> openTestWindow(eng::Log& log, const char* title, std::string& error);
 
 // Input as a window would queue it, for the headless input tests.
 eng::vec2 centreOf(eng::UiSystem& ui, eng::Engine& engine, const char* path);
