@@ -1,5 +1,6 @@
 // The cost of one physics step of a level-sized scene: one raycast vehicle driving along a track of
-// 500 static boxes past 100 trigger volumes. Reports the median of single steps (µs) beside the mean.
+// 500 static boxes (argument 0) or of one triangle mesh (argument 1) past 100 trigger volumes.
+// Reports the median of single steps (µs) beside the mean.
 // The vehicle here is Bullet's raycast vehicle on the engine's wheel rays, driven at a steady pull;
 // vehicle_bench.cpp times the same scene with the vehicle package's controller.
 #include <algorithm>
@@ -62,6 +63,10 @@ void BM_FixedStep(benchmark::State& state) {
     PhysicsWorld& world = engine.provide(std::make_unique<PhysicsWorld>(engine));
     registerPhysicsComponents(engine.classes());
     buildTrack(engine.scene());
+    if (state.range(0) == 1) {
+        engine.scene().require("Track").setActive(false);
+        buildMeshTrack(engine.scene());
+    }
     GameObject& car = buildChassis(engine.scene());
     PlainVehicle vehicle(world);
     auto& rb = *car.getComponent<Rigidbody>();
@@ -73,7 +78,7 @@ void BM_FixedStep(benchmark::State& state) {
     state.counters["kmh"] = glm::length(rb.velocity()) * 3.6f;
     rb.setListener(nullptr);
 }
-BENCHMARK(BM_FixedStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_FixedStep)->ArgName("mesh")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 

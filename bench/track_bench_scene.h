@@ -1,5 +1,6 @@
-// The track scene both physics benchmarks time: 500 static track tiles in a line, 100 coin
-// volumes along them and a chassis body; with the timing loop that reports the median step.
+// The track scene both physics benchmarks time: 500 static track tiles in a line (or the same road
+// as one triangle mesh, as the levels' road ribbons are), 100 coin volumes along them and a chassis
+// body; with the timing loop that reports the median step.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
 
 namespace {
@@ -37,6 +39,24 @@ void buildTrack(Scene& scene) {
         box.setSize({2, 2, 2});
         box.setTrigger(true);
     }
+}
+
+// The road of buildTrack as one static triangle mesh, top and sides, a cross-section every 3 m.
+[[maybe_unused]] void buildMeshTrack(Scene& scene) {
+    constexpr float kSpacing = 3.0f, kHalfWidth = 4.0f, kThick = 1.0f;
+    const int sections = static_cast<int>(kTileLength * kTiles / kSpacing) + 1;
+    TriangleMesh mesh;
+    for (int i = 0; i < sections; ++i) {
+        const float z = kSpacing * static_cast<float>(i);
+        for (vec3 corner : {vec3(-kHalfWidth, -kThick, z), vec3(-kHalfWidth, 0, z), vec3(kHalfWidth, 0, z), vec3(kHalfWidth, -kThick, z)})
+            mesh.vertices.push_back(corner);
+    }
+    for (uint32_t i = 0; i + 1 < static_cast<uint32_t>(sections); ++i)
+        for (uint32_t side = 0; side < 3; ++side) {  // left side, top, right side
+            const uint32_t a = 4 * i + side, b = a + 1, c = a + 4, d = b + 4;
+            mesh.indices.insert(mesh.indices.end(), {a, b, c, b, d, c});
+        }
+    scene.createObject("Road").addComponent<MeshCollider>().setMesh(mesh);
 }
 
 GameObject& buildChassis(Scene& scene) {

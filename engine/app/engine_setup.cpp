@@ -11,6 +11,7 @@
 #include "engine/platform/prefs_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/particle_system.h"
@@ -39,7 +40,7 @@ void provideServices(Engine& engine, const ServicesDef& def) {
 
     auto& ui = engine.provide(std::make_unique<UiSystem>(engine));
     if (def.window) ui.attachWindow(def.window->sdlWindow(), def.window->glContext());
-    engine.provide(std::make_unique<PhysicsWorld>(engine));
+    engine.provide(std::make_unique<PhysicsWorld>(engine, PhysicsWorldDef{.meshProvider = drawnMeshProvider(engine.log())}));
     engine.provide(std::make_unique<VehicleControls>(engine, VehicleControlsDef{}));
     engine.provide(AdNetworks::create(engine, {def.scriptedAds ? AdNetworkKind::Scripted : AdNetworkKind::House,
                                                loadAdSettings(engine.assetPath(kAdSettingsFile), engine.log())}));
@@ -51,6 +52,22 @@ void provideServices(Engine& engine, const ServicesDef& def) {
         audio.mixer().playOneShot(click, 0.8f);
     });
     registerEngineClasses(engine);
+}
+
+MeshProvider drawnMeshProvider(Log& log) {
+    return [&log](const GameObject& object, TriangleMesh& out) {
+        const auto* drawn = object.getComponent<MeshRenderer>();
+        if (!drawn) return false;
+        std::string error;
+        MeshData mesh = buildMeshData(drawn->mesh, error);
+        if (!error.empty()) {
+            log.error(object.path() + ": the MeshRenderer's " + error + ", so its MeshCollider has no triangles");
+            return false;
+        }
+        out.vertices = std::move(mesh.positions);
+        out.indices = std::move(mesh.indices);
+        return true;
+    };
 }
 
 void registerEngineClasses(Engine& engine) {

@@ -6,9 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/physics/triangle_mesh.h"
+
 namespace eng {
 
 class Engine;
+class Log;
 class PrefsStore;
 class Window;
 
@@ -22,6 +25,11 @@ struct ServicesDef {
 };
 
 void provideServices(Engine& engine, const ServicesDef& def);
+
+// Triangles for a MeshCollider without its own: the mesh the MeshRenderer on its object draws, built
+// on the CPU from the same record, so a road collides exactly where it is seen (headless too). A
+// record the renderer cannot build is one error line here. `log` must outlive the provider.
+MeshProvider drawnMeshProvider(Log& log);
 
 // Registers every engine component class (physics, render, UI, audio, vehicle) with `engine`.
 void registerEngineClasses(Engine& engine);

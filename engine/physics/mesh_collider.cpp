@@ -1,5 +1,6 @@
 #include "engine/physics/mesh_collider.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
@@ -12,11 +13,13 @@ namespace eng {
 
 namespace {
 
-// The arrays a Bullet triangle mesh shape reads from; they must outlive the shape.
+// The arrays a Bullet triangle mesh shape reads from, and the angles between its neighbouring
+// triangles that smooth contacts over their shared edges; they must outlive the shape.
 struct MeshArrays {
     std::vector<int> indices;
     std::vector<btScalar> coords;
     btTriangleIndexVertexArray view;
+    btTriangleInfoMap edges;
 };
 
 }  // namespace
@@ -73,6 +76,7 @@ ColliderShape MeshCollider::makeShape(vec3 scale, const PhysicsWorld& world, boo
     part.m_vertexStride = 3 * sizeof(btScalar);
     arrays->view.addIndexedMesh(part, PHY_INTEGER);
     auto shape = std::make_unique<btBvhTriangleMeshShape>(&arrays->view, true);
+    btGenerateInternalEdgeInfo(shape.get(), &arrays->edges);
     return ColliderShape::made(std::move(shape), std::move(arrays));
 }
 

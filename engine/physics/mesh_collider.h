@@ -1,6 +1,9 @@
 // A mesh collider: a static triangle mesh (for static colliders and kinematic bodies) or, with
 // `convex`, the convex hull of its points. Its triangles come from data (`vertices`, `triangles`),
-// from setMesh, or, when it has none, from the physics world's mesh provider for its object.
+// from setMesh, or, when it has none, from the physics world's mesh provider for its object (the
+// game's engine gives it the mesh its MeshRenderer draws). Contacts with a triangle mesh are smoothed
+// over the edges between its triangles (Bullet's internal edge info), so that what slides over a
+// smooth surface made of triangles does not catch on their edges.
 #pragma once
 
 #include <vector>

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/engine.h"
@@ -53,6 +54,15 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     int child = -1;
 };
 
+// Bullet's contact-added hook, called for objects flagged CF_CUSTOM_MATERIAL_CALLBACK (the triangle
+// meshes): a contact near an edge between two triangles takes a normal within the angle the two
+// triangles make, not the edge's own. Bullet puts the triangle second in a convex-concave pair.
+bool smoothInternalEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* other, int, int, const btCollisionObjectWrapper* triangle,
+                         int partId, int index) {
+    btAdjustInternalEdgeContacts(cp, triangle, other, partId, index);
+    return false;  // Bullet ignores the result
+}
+
 }  // namespace
 
 btVector3 localInertia(const btCollisionShape& shape, float mass) {
@@ -84,6 +94,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsWorldDef def) : engine_(engine
     // Static objects never move on their own; their bounds are refreshed only when we move them.
     world_->setForceUpdateAllAabbs(false);
     world_->getSolverInfo().m_numIterations = def_.solverIterations;
+    // The hook is process-wide in Bullet; every world sets the same function, which keeps no state.
+    gContactAddedCallback = smoothInternalEdges;
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -60,6 +60,11 @@ bool hasConcave(const btCollisionShape& shape) {
     return false;
 }
 
+// Contacts with a triangle mesh go through the world's edge-smoothing hook (see mesh_collider.h).
+int edgeSmoothingFlag(const btCollisionShape& shape) {
+    return shape.getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE ? btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK : 0;
+}
+
 // Kinematic flag, gravity, sleeping and swept collision of `rb` as `b` wants them.
 void configure(btRigidBody& rb, const Rigidbody& b, const btVector3& gravity) {
     int flags = rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -310,7 +315,8 @@ bool PhysicsWorld::buildColliderEntry(Collider& c, Rigidbody* follow) {
     else
         object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(raw);
-    object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | (kind == Kind::Trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+    object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | (kind == Kind::Trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0) |
+                              edgeSmoothingFlag(*raw));
     object->setFriction(c.friction_);
     object->setRestitution(c.restitution_);
     object->setUserPointer(e);
@@ -376,6 +382,7 @@ bool PhysicsWorld::buildBodyObject(PhysicsEntry& e, Rigidbody& b, const std::vec
     auto rb = std::make_unique<btRigidBody>(info);
     rb->setUserPointer(&e);
     configure(*rb, b, world_->getGravity());
+    rb->setCollisionFlags(rb->getCollisionFlags() | edgeSmoothingFlag(*root));
     if (dynamic) {
         rb->setLinearVelocity(toBt(v));
         rb->setAngularVelocity(toBt(w));

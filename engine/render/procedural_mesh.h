@@ -34,8 +34,10 @@ enum RibbonSlot : uint32_t { kRibbonTop = 0, kRibbonSides = 1, kRibbonBottom = 2
 
 struct RibbonDef {
     std::vector<glm::vec3> path;      // centre line of the top surface, metres; at least 2 points
-    std::vector<float> bankDegrees;   // roll per point about the direction of travel; positive lowers
-                                      // the right edge (banks into a right turn); empty is flat
+    std::vector<float> bankDegrees;   // roll per point about the direction of travel, turning the
+                                      // cross-section as an Euler z rotation turns an object facing
+                                      // along the path: positive lowers the edge on the left of travel
+                                      // (banks into a left turn), negative the right; empty is flat
     std::vector<glm::vec3> ups;       // up per point before banking (loops, corkscrews); empty uses worldUp
     glm::vec3 worldUp{0.0f, 1.0f, 0.0f};
     float width = 8.0f;               // metres, edge to edge

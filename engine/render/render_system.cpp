@@ -2,9 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/procedural_mesh.h"
 #include "engine/render/procedural_texture.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/window.h"
@@ -43,27 +43,10 @@ void RenderSystem::setQualityLevel(int level) {
 int RenderSystem::qualityLevel() const { return static_cast<int>(renderer_->quality()); }
 
 MeshData RenderSystem::buildMesh(const MeshDesc& desc) {
-    if (desc.kind == "box") return makeBox(desc.size);
-    if (desc.kind == "cylinder") return makeCylinder(desc.radius, desc.height, desc.segments);
-    if (desc.kind == "sphere") return makeSphere(desc.radius, desc.rings, desc.segments);
-    if (desc.kind == "cloud") {
-        CloudPuffDef def;
-        def.radius = desc.radius;
-        def.seed = static_cast<uint32_t>(desc.seed);
-        return makeCloudPuff(def);
-    }
-    if (desc.kind == "ribbon" && desc.path.size() >= 2) {
-        RibbonDef def;
-        def.path = desc.path;
-        def.bankDegrees = desc.bank;
-        def.bankDegrees.resize(desc.path.size(), desc.bank.empty() ? 0.0f : desc.bank.back());
-        def.width = desc.width;
-        def.thickness = desc.thickness;
-        def.uvScale = desc.uvScale;
-        return makeRibbon(def);
-    }
-    engine_.log().error("mesh kind '" + desc.kind + "' is unknown or incomplete; drawing a box");
-    return makeBox(vec3(1.0f));
+    std::string error;
+    MeshData mesh = buildMeshData(desc, error);
+    if (!error.empty()) engine_.log().error(error + "; drawing a box");
+    return mesh;
 }
 
 MeshHandle RenderSystem::meshFor(const MeshDesc& desc) {

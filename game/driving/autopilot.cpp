@@ -23,6 +23,12 @@ float pursuitSteer(eng::vec3 from, eng::vec3 forward, eng::vec3 right, eng::vec3
     return std::clamp(degrees / maxDegrees, -1.0f, 1.0f);
 }
 
+eng::vec3 rightOfTravel(eng::vec3 a, eng::vec3 b) {
+    const eng::vec3 ahead(b.x - a.x, 0.0f, b.z - a.z);
+    if (glm::length(ahead) < 1e-4f) return {1.0f, 0.0f, 0.0f};
+    return glm::normalize(eng::vec3(ahead.z, 0.0f, -ahead.x));
+}
+
 void Autopilot::Start() {
     path_ = scene().findObjectOfType<TrackPath>();
     car_ = gameObject().getComponent<eng::VehicleController>();
@@ -43,7 +49,8 @@ void Autopilot::FixedUpdate() {
         run += glm::distance(pts[aim], pts[aim + 1]);
         ++aim;
     }
-    const float wanted = (aim < path_->speeds.size() ? path_->speeds[aim] : 15.0f) * speedScale;
+    const float pathSpeed = steadySpeed > 0.0f ? steadySpeed : aim < path_->speeds.size() ? path_->speeds[aim] : 15.0f;
+    const float wanted = pathSpeed * speedScale;
     const float speed = car_->forwardSpeedKmh() / 3.6f;
     eng::DriveInput in;
     if (at_ + 2 >= pts.size()) {
@@ -52,7 +59,12 @@ void Autopilot::FixedUpdate() {
         car_->setInputOverride(in);
         return;
     }
-    in.steer = pursuitSteer(p, t.forward(), t.right(), pts[aim], maxSteerDegrees);
+    eng::vec3 target = pts[aim];
+    if (lateralOffset != 0.0f) {
+        const size_t from = aim > 0 ? aim - 1 : 0;  // the path has at least three points here
+        target += rightOfTravel(pts[from], pts[from + 1]) * lateralOffset;
+    }
+    in.steer = pursuitSteer(p, t.forward(), t.right(), target, maxSteerDegrees);
     in.throttle = std::clamp((wanted - speed) * 0.35f, -1.0f, 1.0f);
     car_->setInputOverride(in);
 }

@@ -2,11 +2,19 @@
 """Writes one level content template per layout of levels.json: assets/templates/<name>Data.json.
 
 A layout is a list of track pieces walked from the one start point (the vehicle's spawn, facing
-+Z). Each piece becomes road (a banked ribbon to see, boxes to drive on), the trigger volumes the
-player meets (Ground, JumpTrigger, Coin, TimePickup, BoostTrigger, MovingHurdles, Destructible,
-FailTrigger), the finish marker (EndingPosition) and the centre line the autopilot follows.
-Run: python3 tools/content/gen_levels.py
++Z). Each piece becomes road (one banked ribbon per continuous stretch, drawn and driven on as the
+same triangle mesh), the trigger volumes the player meets (Ground, JumpTrigger, Coin, TimePickup,
+BoostTrigger, MovingHurdles, Destructible, FailTrigger), the finish marker (EndingPosition) and the
+centre line the autopilot follows.
+
+A curve's bank eases in from flat over its first BANK_EASE metres and out over its last ones, so a
+car meets no step in the road where a banked curve begins or ends, wherever it drives across it.
+Banks are degrees of roll about the direction of travel, as an object's Euler z rotation: negative
+lowers the right-hand edge (a right-hand curve banks negative).
+Run: python3 tools/content/gen_levels.py [--out DIR]  (DIR defaults to assets/templates)
+     python3 tools/content/gen_levels.py --check  (fails when a committed template differs)
 """
+import argparse
 import json
 import math
 import os
@@ -14,7 +22,12 @@ import os
 HERE = os.path.dirname(__file__)
 ASSETS = os.path.join(HERE, "..", "..", "assets")
 STEP = 3.0          # metres between centre-line samples
-ROAD_THICK = 1.0    # metres of the road boxes
+ROAD_THICK = 1.0    # metres from the road's surface to its underside
+BANK_EASE = 12.0    # metres over which a curve's bank eases in and out, at most a third of the curve
+VOLUME_SAG = 0.4    # metres the road may bow away from the straight box of a trigger volume above it
+VOLUME_HEIGHT = 3.6  # metres of a trigger volume over the road, of which VOLUME_SINK below its surface
+VOLUME_SINK = 0.6
+VOLUME_LAP = 2.5    # metres a trigger volume reaches past a join with the next one on the same road
 START = (0.0, 0.0, -12.0)
 
 ROAD_MATERIALS = [{"color": "#ffffff", "texture": "road", "specular": 0.1},
@@ -62,7 +75,7 @@ class Walker:
             h = heading_vec(self.yaw)
             d = length / n
             self.p = [self.p[0] + h[0] * d, self.p[1] + rise / n, self.p[2] + h[2] * d]
-            self.sample(bank, speed)
+            self.sample(bank * bank_ease((i + 1) * d, length), speed)
 
     def point_along(self, pts, t):
         """Point and heading at fraction t of the last len(pts) samples."""
@@ -72,6 +85,17 @@ class Walker:
         p = [a[k] + (b[k] - a[k]) * f for k in range(3)]
         yaw = math.atan2(b[0] - a[0], b[2] - a[2])
         return p, yaw
+
+
+def smoothstep(x):
+    x = min(1.0, max(0.0, x))
+    return x * x * (3.0 - 2.0 * x)
+
+
+def bank_ease(at, length):
+    """Share of a curve's full bank `at` metres into a curve `length` metres long: 0 at both ends."""
+    ease = min(BANK_EASE, length / 3.0)
+    return smoothstep(at / ease) * smoothstep((length - at) / ease)
 
 
 def yaw_deg(yaw):
@@ -93,24 +117,50 @@ def box(name, pos, size, yaw=0.0, pitch=0.0, roll=0.0, tag=None, trigger=False, 
     return o
 
 
-def road_boxes(w, strip, tag_volumes):
-    """Boxes to drive on and the trigger volumes above them, one per pair of samples."""
+def road_volumes(w, samples, tag, strip_starts, strip_ends):
+    """The trigger volumes above one piece of road: boxes along chords of its samples, each as long
+    as keeps the road within VOLUME_SAG of the chord (one box for a straight piece) and widened by
+    what the road bows away, so that a car anywhere on the road is inside one. Where two boxes meet
+    at an angle, each reaches VOLUME_LAP past the join, which fills the wedge between them at the
+    road's edges; where the road itself starts or ends (`strip_starts`, `strip_ends`) they stop
+    0.3 m past it. Few boxes matter: leaving one of two overlapping "Ground" volumes unsettles the
+    car for a physics step."""
     objs = []
-    for (a, bank), (b, _) in zip(strip, strip[1:]):
+    i = 0
+    while i + 1 < len(samples):
+        j = i + 1
+        while j + 1 < len(samples) and chord_sag(samples, i, j + 1) <= VOLUME_SAG:
+            j += 1
+        (a, _), (b, _) = samples[i], samples[j]
         d = [b[k] - a[k] for k in range(3)]
         flat = math.hypot(d[0], d[2])
         length = math.sqrt(flat * flat + d[1] * d[1])
-        if length < 1e-3:
-            continue
-        yaw = math.degrees(math.atan2(d[0], d[2]))
-        pitch = -math.degrees(math.atan2(d[1], flat))
-        mid = [(a[k] + b[k]) / 2 for k in range(3)]
-        down = [0, -ROAD_THICK / 2, 0]
-        objs.append(box("Road", v_add(mid, down), [w, ROAD_THICK, length + 0.4], yaw, pitch, bank))
-        if tag_volumes:
-            objs.append(box(tag_volumes, v_add(mid, [0, 1.5, 0]), [w + 1, 3.0, length + 0.6], yaw, pitch, bank,
-                            tag=tag_volumes, trigger=True))
+        if length > 1e-3:
+            yaw = math.degrees(math.atan2(d[0], d[2]))
+            pitch = -math.degrees(math.atan2(d[1], flat))
+            bank = sum(bk for _, bk in samples[i:j + 1]) / (j + 1 - i)
+            back = 0.3 if i == 0 and strip_starts else VOLUME_LAP
+            ahead = 0.3 if j == len(samples) - 1 and strip_ends else VOLUME_LAP
+            u = [x / length for x in d]
+            mid = [(a[k] + b[k]) / 2 + u[k] * (ahead - back) / 2 for k in range(3)]
+            sag = chord_sag(samples, i, j)
+            objs.append(box(tag, v_add(mid, [0, VOLUME_HEIGHT / 2 - VOLUME_SINK, 0]),
+                            [w + 1 + 2 * sag, VOLUME_HEIGHT, length + back + ahead], yaw, pitch, bank, tag=tag, trigger=True))
+        i = j
     return objs
+
+
+def chord_sag(samples, i, j):
+    """The farthest that the samples between i and j lie from the straight line between them, metres."""
+    a, b = samples[i][0], samples[j][0]
+    d = [b[k] - a[k] for k in range(3)]
+    n = math.sqrt(sum(x * x for x in d)) or 1.0
+    far = 0.0
+    for p, _ in samples[i + 1:j]:
+        e = [p[k] - a[k] for k in range(3)]
+        t = sum(e[k] * d[k] for k in range(3)) / (n * n)
+        far = max(far, math.sqrt(sum((e[k] - d[k] * t) ** 2 for k in range(3))))
+    return far
 
 
 def coin(name, pos, yaw):
@@ -164,13 +214,17 @@ def build(name, layout):
     for i, strip in enumerate(wk.strips):
         if len(strip) < 2:
             continue
-        children.append({"name": f"RoadMesh{i}", "components": [{
-            "type": "MeshRenderer", "castShadows": True,
-            "mesh": {"kind": "ribbon", "path": [r3(p) for p, _ in strip], "bank": [round(-b, 2) for _, b in strip],
-                     "width": w, "thickness": ROAD_THICK, "uvScale": 0.08},
-            "materials": ROAD_MATERIALS}]})
+        # The ribbon rolls its cross-section about the direction of travel as the volumes' Euler roll
+        # does, so both take the same bank. Its collider is the drawn mesh itself.
+        children.append({"name": f"RoadMesh{i}", "components": [
+            {"type": "MeshRenderer", "castShadows": True,
+             "mesh": {"kind": "ribbon", "path": [r3(p) for p, _ in strip], "bank": [round(b, 2) + 0.0 for _, b in strip],
+                      "width": w, "thickness": ROAD_THICK, "uvScale": 0.08},
+             "materials": ROAD_MATERIALS},
+            {"type": "MeshCollider"}]})
     for strip_i, a, b, tag in tracked:
-        children += road_boxes(w, wk.strips[strip_i][a:b + 1], tag)
+        strip = wk.strips[strip_i]
+        children += road_volumes(w, strip[a:b + 1], tag, a == 0, b == len(strip) - 1)
     children += wk.objects
 
     # The finish marker past the middle of the last piece, and a runoff with a wall behind it.
@@ -250,7 +304,10 @@ def add_hurdle(wk, piece, w):
             {"type": "Rigidbody", "isKinematic": True, "mass": 1000},
             {"type": "HurdleMover", "offset": r3([right[0] * travel, 0, right[2] * travel]), "period": 8.0}],
         "children": [{"name": "Carrier", "tag": "MovingHurdles", "position": [0, 2.0, 0],
-                      "components": [{"type": "BoxCollider", "size": [size[0], 3.0, size[2] - 1.0], "isTrigger": True}]}]})
+                      "components": [{"type": "BoxCollider", "size": [size[0], 3.0, size[2] - 1.0], "isTrigger": True}]},
+                     # The platform is road: a car riding it is on the ground, not in the air.
+                     {"name": "Ground", "tag": "Ground", "position": [0, ROAD_THICK / 2 + VOLUME_HEIGHT / 2 - VOLUME_SINK, 0],
+                      "components": [{"type": "BoxCollider", "size": [size[0], VOLUME_HEIGHT, size[2]], "isTrigger": True}]}]})
     wk.strips.append([])
     wk.p = [wk.p[0] + h[0] * length, wk.p[1], wk.p[2] + h[2] * length]
     for k in range(int(length // STEP)):
@@ -284,13 +341,31 @@ def scenery(wk):
     return objs
 
 
+def template_text(template):
+    return json.dumps(template, separators=(",", ":")) + "\n"
+
+
 if __name__ == "__main__":
+    args = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    args.add_argument("--out", default=os.path.join(ASSETS, "templates"), help="folder the templates are written to")
+    args.add_argument("--check", action="store_true", help="compare with the templates in --out instead of writing them")
+    opts = args.parse_args()
     data = json.load(open(os.path.join(HERE, "levels.json")))
+    stale = []
     for record in data["records"]:
         template, coins = build(record["name"], data["layouts"][record["name"]])
         if coins != record["total_Coins"]:
             print(f"note: {record['name']} places {coins} coins and counts {record['total_Coins']}")
-        with open(os.path.join(ASSETS, "templates", record["name"] + "Data.json"), "w") as f:
-            json.dump(template, f, separators=(",", ":"))
-            f.write("\n")
+        path = os.path.join(opts.out, record["name"] + "Data.json")
+        text = template_text(template)
+        if opts.check:
+            old = open(path).read() if os.path.exists(path) else None
+            if old != text:
+                stale.append(path)
+            continue
+        with open(path, "w") as f:
+            f.write(text)
         print(record["name"], "objects:", sum(1 for _ in template["children"]))
+    if stale:
+        print("out of date (run python3 tools/content/gen_levels.py):", *stale, sep="\n  ")
+        raise SystemExit(1)

@@ -47,10 +47,11 @@ TEST(RibbonMesh, TopSurfaceFollowsThePathAtItsWidthWithThreeSlots) {
     EXPECT_EQ(m.slot(eng::kRibbonSides).indexCount, (d.path.size() - 1) * 12 + 12);
 }
 
-TEST(RibbonMesh, BankLowersTheRightEdgeForPositiveAnglesAndTiltsTheSurface) {
+TEST(RibbonMesh, PositiveBankLowersTheEdgeLeftOfTravelAndTiltsTheSurface) {
     for (float bank : {-30.0f, 0.0f, 30.0f}) {
         const TopEdge e = topEdge(eng::makeRibbon(straight(bank)), 1);
-        const float drop = e.left.y - e.right.y;  // positive: right edge lower
+        // The path runs along -Z, so +X (`right` here) is on the left of travel.
+        const float drop = e.left.y - e.right.y;  // positive: the +X edge lower
         EXPECT_NEAR(drop, 8.0f * std::sin(glm::radians(bank)), 1e-3f) << bank;
         EXPECT_NEAR(e.normal.y, std::cos(glm::radians(bank)), 1e-4f) << bank;
         EXPECT_NEAR(e.normal.x, std::sin(glm::radians(bank)), 1e-4f) << "the surface faces into the turn";
