@@ -16,6 +16,10 @@
 // Static colliders and trigger volumes are placed when they join and then never re-read (Bullet does
 // not refresh their bounds either); an object moved by code needs a kinematic Rigidbody, or a call
 // of syncTransforms() after the move.
+//
+// Contacts with triangle meshes are smoothed over the edges between their triangles through
+// Bullet's contact-added hook (gContactAddedCallback), a process-wide value: every world sets it to
+// the same stateless function, and nothing else may set it.
 #pragma once
 
 #include <memory>
