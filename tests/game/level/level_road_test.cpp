@@ -42,8 +42,8 @@ struct PathRuler {
         at.assign(points.size(), 0.0f);
         for (size_t i = 1; i < points.size(); ++i) at[i] = at[i - 1] + glm::distance(points[i - 1], points[i]);
     }
-    // Metres along the path of the point of it nearest to `p` (horizontally), and the signed
-    // metres of `p` right of it.
+    // Metres along the path of the point of it nearest to `p`, and the signed metres of `p` right
+    // of it (horizontally).
     std::pair<float, float> locate(vec3 p) const {
         float best = 1e30f, along = 0.0f, side = 0.0f;
         for (size_t i = 0; i + 1 < points.size(); ++i) {
@@ -52,7 +52,7 @@ struct PathRuler {
             if (len < 1e-4f) continue;
             const float f = std::clamp(glm::dot(q - a, b - a) / (len * len), 0.0f, 1.0f);
             const vec3 foot = a + (b - a) * f;
-            const float d = glm::distance(q, foot);
+            const float d = glm::distance(p, points[i] + (points[i + 1] - points[i]) * f);  // a track may pass over itself
             if (d < best) {
                 best = d;
                 along = at[i] + f * len;
@@ -67,10 +67,9 @@ struct PathRuler {
 };
 
 // A banked stretch of a road ribbon: metres along the level's track path where its bank leaves
-// zero and where it comes back, and its largest bank.
+// zero and where it comes back.
 struct BankedStretch {
     float begins = 0.0f, ends = 0.0f;
-    float bankDegrees = 0.0f;
 };
 
 // A point of a road's top surface, world metres, with the surface's up there.
@@ -135,12 +134,10 @@ protected:
             for (size_t i = 0; i < m.path.size() && i < m.bank.size(); ++i) {
                 if (std::abs(m.bank[i]) < 0.05f) continue;
                 size_t last = i;
-                float most = 0.0f;
-                while (last < m.path.size() && last < m.bank.size() && std::abs(m.bank[last]) >= 0.05f)
-                    most = std::max(most, std::abs(m.bank[last++]));
+                while (last < m.path.size() && last < m.bank.size() && std::abs(m.bank[last]) >= 0.05f) ++last;
                 const vec3 first = t.transformPoint(m.path[i > 0 ? i - 1 : 0]);
                 const vec3 after = t.transformPoint(m.path[std::min(last, m.path.size() - 1)]);
-                out.push_back({ruler.locate(first).first, ruler.locate(after).first, most});
+                out.push_back({ruler.locate(first).first, ruler.locate(after).first});
                 i = last;
             }
         }
