@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     def.beforeFirstScene = [&](eng::Engine&) {
         if (autopilot) run = std::make_unique<game::AutopilotRun>(level < 0 ? 0 : level);
     };
+    def.endsByItself = [&] { return autopilot; };
     def.finished = [&](eng::Engine& engine) { return run && run->step(engine); };
     def.atExit = [&](eng::Engine&) {
         if (run && run->outcome()) std::printf("%s\n", run->outcome()->json().c_str());
