@@ -170,7 +170,11 @@ def drive_controls():
             node("Rim", [rect((0.0, 1.0), (220, 220), (170, -150)),
                          {"type": "Image", "sprite": "Ring", "color": CONTROL_BACKING, "thickness": 36}, {"type": "SteeringWheel"}], [
                 image("Ring", "Ring", size=(204, 204), color="#ffffffd9", thickness=16, raycastTarget=False),
-                image("Hub", "Circle", size=(54, 54), color=CONTROL_BACKING, raycastTarget=False),
+                image("SpokesShade", "Rect", size=(180, 24), color=CONTROL_BACKING, raycastTarget=False),
+                image("ColumnShade", "Rect", (0.5, 0.5), (24, 90), (0, 45), color=CONTROL_BACKING, raycastTarget=False),
+                image("Spokes", "Rect", size=(176, 10), color="#ffffffd9", raycastTarget=False),
+                image("Column", "Rect", (0.5, 0.5), (10, 88), (0, 44), color="#ffffffd9", raycastTarget=False),
+                image("Hub", "Circle", size=(58, 58), color="#0b1633e6", raycastTarget=False),
             ]),
         ], active=False),
     ])
