@@ -55,6 +55,7 @@ void gear(UiPainter& p, const Glyph& g, Color c) {
         p.fan((base + tip) * 0.5f, q, c);
     }
 }
+
 Color lighten(Color c, float f) { return {c.r + (1.0f - c.r) * f, c.g + (1.0f - c.g) * f, c.b + (1.0f - c.b) * f, c.a}; }
 
 // A flame about `base`: a round body of `radius` whose top rises in pointed tongues, the middle

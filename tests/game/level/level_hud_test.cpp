@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/ad_overlay_layout.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "engine/vehicle/vehicle_controls.h"
 #include "game/level/gameplay_handler.h"
 #include "game/level/level_goal_banner.h"
 #include "game/level/speedometer.h"
@@ -121,6 +124,40 @@ TEST_F(DrivingScreen, TheSpeedometerReadsTheCarWhileDriving) {
     frames(1);  // the speedometer shows this frame's speed as it updates
     EXPECT_NEAR(std::stof(value.text), car.speedKmh(), 0.5f);
     EXPECT_NEAR(bar.fillAmount(), car.speedKmh() / car.boostTopSpeedKmh, 1e-4f);
+}
+
+bool overlap(const eng::UiBox& a, const eng::UiBox& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// On wide phones and on 4:3 tablets, with buttons or with the wheel, the speedometer and the goals
+// leave the controls, the counters and the top banner clear.
+TEST_F(DrivingScreen, TheSpeedometerAndTheGoalsCoverNothingElse) {
+    loadLevel(0);
+    auto& ui = engine().get<eng::UiSystem>();
+    const std::string hud = "Canvas/GameplayPanel/";
+    const char* others[] = {"CoinBox", "TimerBox", "Pause", "CameraButton", "DriveControls/Pedals/Accelerate",
+                            "DriveControls/Pedals/Brake", "DriveControls/Pedals/Boost", "DriveControls/Buttons/Left",
+                            "DriveControls/Buttons/Right", "DriveControls/Wheel/Rim"};
+    for (int type : {eng::VehicleControls::kButtons, eng::VehicleControls::kSteeringWheel})
+        for (eng::vec2 screen : {eng::vec2(1280, 720), eng::vec2(2400, 1080), eng::vec2(1024, 768), eng::vec2(960, 720)}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", " << screen.x << "x" << screen.y);
+            ui.setScreenSize(screen);
+            eng::VehicleControls::in(engine()).setControllerType(type);
+            frames(1);
+            ASSERT_TRUE(shown(kBanner));
+            std::vector<std::pair<std::string, eng::UiBox>> taken{{"top banner", eng::bannerBox(eng::BannerPosition::Top, eng::BannerSize::Standard, screen)}};
+            for (const char* o : others)
+                if (shown(hud + o)) taken.emplace_back(o, *ui.boxOf(object(hud + o)));
+            ASSERT_EQ(taken.size(), type == eng::VehicleControls::kButtons ? 10u : 9u);
+            for (const char* mine : {kSpeed, kBanner}) {
+                const eng::UiBox box = *ui.boxOf(object(mine));
+                EXPECT_GE(box.min.x, 0.0f);
+                EXPECT_LE(box.max.x, screen.x);
+                EXPECT_LE(box.max.y, screen.y);
+                for (const auto& [name, other] : taken) EXPECT_FALSE(overlap(box, other)) << mine << " covers " << name;
+            }
+        }
 }
 
 }  // namespace
