@@ -193,9 +193,8 @@ void GameplayHandler::LevelCompleted() {
     prefs.setInt(kMaxClearedLevelNo, unlockAfter(level, prefs.getInt(kMaxClearedLevelNo)));
     const std::string starsKey = levelStarsKey(level);
     prefs.setInt(starsKey, 1);
-    if (static_cast<float>(currentLevel_Tcoins) / kCoinStarDivisor <= static_cast<float>(coins_Collected))
-        prefs.setInt(starsKey, prefs.getInt(starsKey) + 1);
-    if (currentLevel_Ttime >= eng::at(levels_Data, level, "levels_Data").total_Time / kTimeStarDivisor)
+    if (coinStarEarned(coins_Collected, currentLevel_Tcoins)) prefs.setInt(starsKey, prefs.getInt(starsKey) + 1);
+    if (timeStarEarned(currentLevel_Ttime, eng::at(levels_Data, level, "levels_Data").total_Time))
         prefs.setInt(starsKey, prefs.getInt(starsKey) + 1);
     text(remainingTimeText, "remainingTimeText").setText(game::remainingTimeText(currentLevel_Ttime));
     show(gameplaypanel, false);
