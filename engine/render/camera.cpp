@@ -1,6 +1,7 @@
 #include "engine/render/camera.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/render/view_projection.h"
 
 namespace eng {
@@ -12,5 +13,7 @@ mat4 Camera::viewMatrix() const {
 }
 
 CameraParams Camera::params() const { return {viewMatrix(), fieldOfView, nearPlane, farPlane}; }
+
+Camera* Camera::main(const Scene& scene) { return scene.findObjectOfType<Camera>(); }
 
 }  // namespace eng

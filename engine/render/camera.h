@@ -8,6 +8,8 @@
 
 namespace eng {
 
+class Scene;
+
 class Camera : public Component {
 public:
     float fieldOfView = 60.0f;  // vertical, degrees
@@ -17,6 +19,9 @@ public:
     mat4 viewMatrix() const;  // world to camera, from the object's world placement (scale ignored)
     // What the renderer draws the frame with; its projection is cameraProjection(params(), aspect).
     CameraParams params() const;
+
+    // The main camera of `scene`: the first shown one; null when none is shown.
+    static Camera* main(const Scene& scene);
 
     static void reflect(Reflect<Camera>& r) {
         r.field("fieldOfView", &Camera::fieldOfView).field("nearPlane", &Camera::nearPlane).field("farPlane", &Camera::farPlane);

@@ -108,7 +108,7 @@ void RenderSystem::render() {
         frame_.lighting = lightingOf(*settings);
         frame_.shadow.radius = settings->shadowRadius;
     }
-    if (const auto* cam = scene.findObjectOfType<Camera>()) {
+    if (const Camera* cam = Camera::main(scene)) {
         frame_.camera = cam->params();
         frame_.shadow.focus = cam->transform().position() + cam->transform().forward() * 12.0f;
     }
