@@ -1,11 +1,13 @@
 // The world is drawn the way round it is: through the game's own path (a Camera component, the
 // RenderSystem, the GL renderer) a box at +X shows on the right of the frame for a camera facing
-// +Z, one above shows at the top, and the faces towards the camera are the ones drawn.
+// +Z, one above shows at the top, and the faces towards the camera are the ones drawn. A
+// screenshot keeps it the same way round.
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/image_io.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
@@ -82,11 +84,13 @@ protected:
         mr.setMaterials({m});
     }
 
-    eng::PixelImage frame() {
+    // One frame as the game draws it; `screenshot` names a PNG written on presenting it.
+    eng::PixelImage frame(const std::string& screenshot = "") {
+        if (!screenshot.empty()) render->requestScreenshot(screenshot);
         render->render();
         eng::PixelImage img;
         EXPECT_TRUE(render->renderer().readPixels({}, img));
-        created.window->present();
+        render->present();
         return img;
     }
 
@@ -100,7 +104,8 @@ protected:
 
 TEST_F(ViewHandedness, PlusXIsOnTheRightOfTheFrameAndPlusYAtTheTop) {
     cameraObject->transform().setPosition({0, 0, -10});  // facing +Z, the objects' forward
-    const eng::PixelImage img = frame();
+    const std::string path = testing::TempDir() + "view_handedness.png";
+    const eng::PixelImage img = frame(path);
     ASSERT_EQ(img.width, 480);
     const float middleX = float(img.width) / 2.0f, middleY = float(img.height) / 2.0f;
     const Blob red = find(img, 0), green = find(img, 1), blue = find(img, 2);
@@ -113,6 +118,11 @@ TEST_F(ViewHandedness, PlusXIsOnTheRightOfTheFrameAndPlusYAtTheTop) {
     // unlit insides of the far faces instead.
     EXPECT_GT(red.meanLevel, 0.9f);
     EXPECT_GT(blue.meanLevel, 0.9f);
+
+    const eng::TextureData png = eng::loadImageFile(path, log);
+    const eng::PixelImage saved{png.width, png.height, png.rgba};  // rows top first: only x is compared
+    EXPECT_GT(find(saved, 0).centre.x, middleX + 60.0f) << "+X on the right of the saved picture too";
+    EXPECT_LT(find(saved, 2).centre.x, middleX - 60.0f);
     EXPECT_EQ(log.count(eng::LogLevel::Error), 0) << (log.lines().empty() ? "" : log.lines().back());
 }
 
