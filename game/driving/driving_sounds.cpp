@@ -14,7 +14,7 @@ bool landedThisStep(AirTime& air, int wheelsOnGround, bool frozen, float dt) {
         air.seconds += dt;
         return false;
     }
-    const bool landed = air.seconds >= kMinAirSeconds;
+    const bool landed = air.seconds + 1e-5f >= kMinAirSeconds;  // steps of 0.02 s add up a hair short
     air.seconds = 0.0f;
     return landed;
 }
