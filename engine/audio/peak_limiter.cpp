@@ -37,6 +37,7 @@ void PeakLimiter::reset() {
     released_ = 1.0;
     applied_ = 1.0f;
     frame_ = 0;
+    slot_ = 0;
 }
 
 float PeakLimiter::gainReductionDecibels() const { return applied_ >= 1.0f ? 0.0f : gainToDecibels(applied_); }
@@ -44,6 +45,8 @@ float PeakLimiter::gainReductionDecibels() const { return applied_ >= 1.0f ? 0.0
 void PeakLimiter::process(float* io, int frames) {
     const std::size_t window = static_cast<std::size_t>(window_);
     const std::size_t capacity = held_.size();
+    const auto wrap = [](std::size_t i, std::size_t n) { return i >= n ? i - n : i; };  // i < 2n; no division per frame
+    const double perFrame = 1.0 / static_cast<double>(window);
     for (int f = 0; f < frames; ++f, ++frame_) {
         float* frame = io + 2 * static_cast<std::size_t>(f);
         // A sample that is not a finite number would poison the gain for good; it becomes silence.
@@ -54,11 +57,11 @@ void PeakLimiter::process(float* io, int frames) {
 
         // The lowest wanted gain of the hold window: a ring of increasing gains, oldest first.
         while (heldCount_ > 0 && frame_ - held_[heldHead_].frame >= static_cast<std::uint64_t>(holdFrames_)) {
-            heldHead_ = (heldHead_ + 1) % capacity;
+            heldHead_ = wrap(heldHead_ + 1, capacity);
             --heldCount_;
         }
-        while (heldCount_ > 0 && held_[(heldHead_ + heldCount_ - 1) % capacity].gain >= wanted) --heldCount_;
-        held_[(heldHead_ + heldCount_) % capacity] = {frame_, wanted};
+        while (heldCount_ > 0 && held_[wrap(heldHead_ + heldCount_ - 1, capacity)].gain >= wanted) --heldCount_;
+        held_[wrap(heldHead_ + heldCount_, capacity)] = {frame_, wanted};
         ++heldCount_;
         const double lowest = held_[heldHead_].gain;
 
@@ -67,16 +70,17 @@ void PeakLimiter::process(float* io, int frames) {
         if (lowest == 1.0 && released_ > 1.0 - 1e-7) released_ = 1.0;  // home: unity exactly, so quiet audio is untouched
 
         // The average over the look-ahead window ramps down ahead of each peak.
-        const std::size_t slot = frame_ % window;
+        const std::size_t slot = slot_;
+        slot_ = wrap(slot_ + 1, window);
         rampSum_ += released_ - ramp_[slot];
         ramp_[slot] = released_;
-        applied_ = std::min(1.0f, static_cast<float>(rampSum_ / static_cast<double>(window)));
+        applied_ = std::min(1.0f, static_cast<float>(rampSum_ * perFrame));
 
         // In goes this frame, out comes the one window - 1 frames older.
         float* in = &delay_[2 * slot];
         in[0] = left;
         in[1] = right;
-        const float* out = &delay_[2 * ((frame_ + 1) % window)];
+        const float* out = &delay_[2 * slot_];
         frame[0] = out[0] * applied_;
         frame[1] = out[1] * applied_;
     }

@@ -56,6 +56,7 @@ private:
     double released_ = 1.0;  // double: in float the slow climb back to unity stalls a little short of it
     float applied_ = 1.0f;
     std::uint64_t frame_ = 0;
+    std::size_t slot_ = 0;  // frame_ modulo window_: where this frame goes into the rings
 };
 
 }  // namespace eng
