@@ -32,8 +32,10 @@ void HouseInterstitial::show() {
 
 void HouseInterstitial::advance(float realSeconds) {
     if (!load_.advance(realSeconds)) return;
-    HouseFill f = ctx_.fill(adUnitId_, ctx_.settings.interstitialId, ctx_.settings.primaryFillRate);
-    if (f.creative && !ctx_.stage.cap().allows()) f = {std::nullopt, capMessage(ctx_.stage.cap())};
+    // Within the cap there is nothing to fill with: no fill draw is spent and no creative used up.
+    HouseFill f = ctx_.stage.cap().allows()
+                      ? ctx_.fill(adUnitId_, ctx_.settings.interstitialId, ctx_.settings.primaryFillRate)
+                      : HouseFill{std::nullopt, capMessage(ctx_.stage.cap())};
     if (f.creative) {
         // A failed reload keeps an ad already loaded; a filled one replaces it.
         ad_ = std::move(f.creative);
