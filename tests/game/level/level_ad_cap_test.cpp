@@ -4,6 +4,7 @@
 
 #include "engine/platform/ads/ad_networks.h"
 #include "engine/platform/ads/interstitial_ad.h"
+#include "game/level/gameplay_handler.h"
 #include "game/services/ads_manager.h"
 #include "tests/game/level/level_fixture.h"
 
@@ -95,6 +96,38 @@ TEST_F(LevelAdCap, AnInterstitialAskedForWithinTheCapWaitsAndDoesNotPopUpLater) 
     frames(40 * 50);  // the cap has passed: the held interstitial is there for the next ask
     EXPECT_EQ(interstitials + videos, 1);
     EXPECT_TRUE(ads().interstitial->isLoaded());
+}
+
+// The continue the player asks for is a rewarded video, never capped: it plays right after an
+// unasked-for video and grants the continue. Declining the next offer asks for a video again,
+// which the cap refuses.
+TEST_F(LevelAdCap, TheRewardedContinuePlaysWithinTheCapAndTheDeclineThenShowsNothing) {
+    auto& video = engine().get<eng::AdNetworks>().video();
+    ASSERT_TRUE(runUntil([&] { return video.isReady(); }, 2000));
+    act("tap Escape");
+    ASSERT_EQ(videos, 1);
+    ASSERT_TRUE(runUntil([&] { return stage().skipVideo(); }, 500));
+    act("tap Escape");
+    ASSERT_TRUE(runUntil([&] { return video.isReady(); }, 2000));
+
+    level().currentLevel_Ttime = 0.01f;
+    frames(2);
+    ASSERT_TRUE(shown("Canvas/WatchVideoPanel"));
+    const float timeLeft = level().currentLevel_Ttime;
+    level().WatchVideoForRespawn();
+    EXPECT_EQ(videos, 1);
+    frames(1);
+    EXPECT_EQ(videos, 2) << "the rewarded video plays";
+    ASSERT_TRUE(runUntil([&] { return logged("info: Finished") == 1; }, 20 * 50));
+    EXPECT_NEAR(level().currentLevel_Ttime, timeLeft + 30.0f, 0.1f);
+    EXPECT_TRUE(shown("Canvas/GameplayPanel")) << "the level goes on";
+
+    level().currentLevel_Ttime = 0.01f;  // fails again, and the player lets the offer run out
+    ASSERT_TRUE(runUntil([&] { return shown("Canvas/WatchVideoPanel/Card/Close"); }, 12 * 50));
+    act("click Canvas/WatchVideoPanel/Card/Close");
+    ASSERT_TRUE(shown("Canvas/LevelFailPanel"));
+    frames(50);
+    EXPECT_EQ(interstitials + videos, 2) << "the decline's video is within the cap";
 }
 
 }  // namespace
