@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/driving/driving_sounds.h"
 #include "game/driving/player_extra_task_handler.h"
 #include "game/driving/vehicle_package.h"
 #include "game/flow/saved_keys.h"
@@ -75,7 +76,8 @@ void GameplayHandler::reflect(eng::Reflect<GameplayHandler>& r) {
         .method("WatchVideoForRespawn", &GameplayHandler::WatchVideoForRespawn)
         .method("VideoWatchedTest", &GameplayHandler::VideoWatchedTest)
         .method("Respawn", &GameplayHandler::Respawn)
-        .method("NOVideoFound", &GameplayHandler::NOVideoFound);
+        .method("NOVideoFound", &GameplayHandler::NOVideoFound)
+        .method("PlayFailSound", &GameplayHandler::PlayFailSound);
 }
 
 void GameplayHandler::Awake() {
@@ -247,9 +249,24 @@ eng::GameObject& GameplayHandler::player() const {
 
 void GameplayHandler::LevelFailed() {
     show(completeCollider, false);
-    if (auto* rb = player().getComponent<eng::Rigidbody>()) rb->setKinematic(true);
+    eng::GameObject& car = player();
+    if (auto* rb = car.getComponent<eng::Rigidbody>()) rb->setKinematic(true);
     show(watchVideoPanel, true);
     show(gameplaypanel, false);
+    // A time-out fails again every frame until the game stops: one jingle per failure. After a
+    // fall it waits for the fall's whoosh to pass.
+    if (failSounded_) return;
+    failSounded_ = true;
+    const auto* handler = car.getComponent<PlayerExtraTaskHandler>();
+    if (handler && handler->isfall)
+        invoke("PlayFailSound", kFailAfterFall);
+    else
+        PlayFailSound();
+}
+
+void GameplayHandler::PlayFailSound() {
+    if (!musicAudioSource) throw eng::ContentError("musicAudioSource is not set");
+    musicAudioSource->PlayOneShot(kFailSound, kFailVolume);
 }
 
 void GameplayHandler::WatchVideoForRespawn() { AdsManager::Instance(engine()).ShowRewardedVidADS(); }
@@ -262,6 +279,7 @@ void GameplayHandler::VideoWatchedTest() {
     show(watchVideoPanel, false);
     show(gameplaypanel, true);
     currentLevel_Ttime += kContinueBonus;
+    failSounded_ = false;
     auto* handler = car.getComponent<PlayerExtraTaskHandler>();
     if (handler->isfall) {
         handler->isfall = false;
