@@ -211,6 +211,11 @@ void makeStore(const std::string& path) {
     PrefsStore::open(path, log)->setInt("PlayerCash", 5);
 }
 
+// A database in a rollback journal carrying our marks, with `sql` run in it.
+std::string markedAsOurs(const std::string& sql) {
+    return "PRAGMA journal_mode = DELETE; PRAGMA application_id = 1414682196; PRAGMA user_version = 1;" + sql;
+}
+
 std::string randomBytes(std::size_t n, unsigned seed) {
     std::mt19937 rng(seed);
     std::string s(n, '\0');
@@ -237,7 +242,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"OurMarksWithoutTheTable",
                 [](const std::string& p) {
                     makeStore(p);
-                    rawExec(p, "DROP TABLE prefs; CREATE TABLE other(x);");
+                    rawExec(p, "PRAGMA journal_mode = DELETE; DROP TABLE prefs; CREATE TABLE other(x);");
+                }},
+        // In a rollback journal, as another program leaves a file: switching it to our journal before
+        // judging it would change its header, and the file moved aside would not be the one found.
+        BadFile{"ViewNamedLikeOurTable",
+                [](const std::string& p) {
+                    rawExec(p, markedAsOurs("CREATE VIEW prefs AS SELECT 'PlayerCash' AS key, 'int' AS kind, 7 AS value;"));
+                }},
+        BadFile{"OurMarksOnATableOfAnotherShape",
+                [](const std::string& p) {
+                    rawExec(p, markedAsOurs("CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value, note TEXT);"
+                                            "INSERT INTO prefs VALUES('PlayerCash', 'int', 7, 'kept by another tool');"));
+                }},
+        BadFile{"OurTableBesideAnother",
+                [](const std::string& p) {
+                    makeStore(p);
+                    rawExec(p, "PRAGMA journal_mode = DELETE; CREATE TABLE extra(x); INSERT INTO extra VALUES(1);");
                 }}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
