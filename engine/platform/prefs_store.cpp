@@ -412,7 +412,9 @@ void PrefsStore::logClosing() {
     const std::string& path = intendedPath_;
     const std::string n = std::to_string(unsaved_.size());
     if (db_ != nullptr) {
-        if (unsaved_.empty())
+        if (unsaved_.empty() && writtenRows_ == 0)
+            log_.info("PrefsStore: closed " + path + ": nothing was changed in this run");
+        else if (unsaved_.empty())
             log_.info("PrefsStore: closed " + path + ": every change of this run is saved (" +
                       std::to_string(writtenRows_) + " values written)");
         else
