@@ -1,6 +1,7 @@
 #include "engine/platform/prefs_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <exception>
@@ -54,6 +55,11 @@ bool cannotWrite(int rc) {
         case SQLITE_PERM: return true;
         default: return false;
     }
+}
+
+// "1 value", "3 values".
+std::string counted(std::size_t n, const char* noun) {
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
 }
 
 bool isLock(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
@@ -146,6 +152,8 @@ PrefsStore::Opened PrefsStore::openFile(const std::string& filePath) {
     };
     auto readOnly = [&](sqlite3* db, std::string why) {
         sqlite3_close_v2(db);
+        const std::string folder = fs::path(filePath).parent_path().string();
+        if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) why = "its folder is read-only";
         return readWithoutWriting<Opened>(filePath, std::move(why));
     };
 
@@ -220,8 +228,7 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& filePath, Log& l
     }
     if (opened.outcome == Outcome::ReadOnly) {
         log.error("PrefsStore: " + filePath + " cannot be written (" + opened.reason + "); its " +
-                  std::to_string(opened.values.size()) +
-                  " saved values serve this run, but nothing new will be kept after it");
+                  counted(opened.values.size(), "saved value") + " serve this run, but nothing new will be kept after it");
     } else if (opened.outcome != Outcome::Ready) {
         log.error("PrefsStore: cannot open or create " + filePath + " (" + opened.reason +
                   "); saved values are kept in memory only for this run");
@@ -333,8 +340,8 @@ bool PrefsStore::save() {
     }
     writtenRows_ += unsaved_.size();
     if (failing_)
-        log_.info("PrefsStore: " + filePath_ + ": saving works again; " + std::to_string(unsaved_.size()) +
-                  " waiting values written");
+        log_.info("PrefsStore: " + filePath_ + ": saving works again; " + counted(unsaved_.size(), "waiting value") +
+                  " written");
     failing_ = false;
     mayWait_ = true;
     unsaved_.clear();
@@ -410,18 +417,18 @@ void PrefsStore::flush() {
 void PrefsStore::logClosing() {
     if (intendedPath_.empty()) return;  // a store meant to live in memory: nothing was to be kept
     const std::string& path = intendedPath_;
-    const std::string n = std::to_string(unsaved_.size());
+    const std::string n = counted(unsaved_.size(), "changed value");
     if (db_ != nullptr) {
         if (unsaved_.empty() && writtenRows_ == 0)
             log_.info("PrefsStore: closed " + path + ": nothing was changed in this run");
         else if (unsaved_.empty())
             log_.info("PrefsStore: closed " + path + ": every change of this run is saved (" +
-                      std::to_string(writtenRows_) + " values written)");
+                      counted(writtenRows_, "value") + " written)");
         else
-            log_.error("PrefsStore: closed " + path + ": " + n + " changed values of this run were not saved (" +
+            log_.error("PrefsStore: closed " + path + ": " + n + " of this run not saved (" +
                        keyList({unsaved_.begin(), unsaved_.end()}) + ": " + lastFailure_ +
-                       "), the file keeps their earlier values; " + std::to_string(writtenRows_) +
-                       " values were written");
+                       "), the file keeps their earlier values; " + counted(writtenRows_, "value") +
+                       " written");
         return;
     }
     const std::string what = readOnly_ ? "closed " + path + " unchanged, as it could not be written"
@@ -429,7 +436,7 @@ void PrefsStore::logClosing() {
     if (unsaved_.empty())
         log_.info("PrefsStore: " + what + "; nothing was changed in this run");
     else
-        log_.warning("PrefsStore: " + what + "; " + n + " changed values of this run were not kept (" +
+        log_.warning("PrefsStore: " + what + "; " + n + " of this run not kept (" +
                      keyList({unsaved_.begin(), unsaved_.end()}) + ")");
 }
 
