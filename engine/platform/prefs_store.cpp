@@ -86,13 +86,15 @@ struct PrefsStore::Opened {
     std::string journalMode;   // as SQLite reports it after asking for WAL
 };
 
-namespace {
-
 // Reads a store that this run cannot write: first as a read-only connection, then, for a folder where
 // not even SQLite's shared-memory file can be made, as an immutable file. The handle is closed again:
 // nothing will be written through it.
-template <class Opened>
-Opened readWithoutWriting(const std::string& filePath, std::string whyNotWritable) {
+int PrefsStore::readValues(sqlite3* db, Opened& r) {
+    auto put = [&r](std::string key, Value value) { r.values.insert_or_assign(std::move(key), std::move(value)); };
+    return prefs_file::readAll(db, put, r.damage);
+}
+
+PrefsStore::Opened PrefsStore::readWithoutWriting(const std::string& filePath, std::string whyNotWritable) {
     Opened r;
     const std::string attempts[] = {filePath, prefs_file::immutableUri(filePath)};
     const int flags[] = {SQLITE_OPEN_READONLY, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI};
@@ -103,7 +105,7 @@ Opened readWithoutWriting(const std::string& filePath, std::string whyNotWritabl
         prefs_file::Judgement j{prefs_file::Verdict::Failed, rc, prefs_file::describe(db, rc)};
         if (rc == SQLITE_OK) j = prefs_file::judge(db);
         if (j.verdict == prefs_file::Verdict::Ours) {
-            rc = prefs_file::readAll(db, [&](std::string key, prefs_file::Value v) { r.values.insert_or_assign(std::move(key), std::move(v)); }, r.damage);
+            rc = readValues(db, r);
             if (rc != SQLITE_OK) j = {prefs_file::Verdict::Failed, rc, prefs_file::describe(db, rc)};
         }
         sqlite3_close_v2(db);
@@ -133,8 +135,6 @@ Opened readWithoutWriting(const std::string& filePath, std::string whyNotWritabl
     return r;
 }
 
-}  // namespace
-
 PrefsStore::Opened PrefsStore::openFile(const std::string& filePath) {
     Opened r;
     std::error_code ec;
@@ -154,7 +154,7 @@ PrefsStore::Opened PrefsStore::openFile(const std::string& filePath) {
         sqlite3_close_v2(db);
         const std::string folder = fs::path(filePath).parent_path().string();
         if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) why = "its folder is read-only";
-        return readWithoutWriting<Opened>(filePath, std::move(why));
+        return readWithoutWriting(filePath, std::move(why));
     };
 
     sqlite3* db = nullptr;
@@ -192,7 +192,7 @@ PrefsStore::Opened PrefsStore::openFile(const std::string& filePath) {
     rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(db, rc, {});
 
-    rc = prefs_file::readAll(db, [&](std::string key, Value v) { r.values.insert_or_assign(std::move(key), std::move(v)); }, r.damage);
+    rc = readValues(db, r);
     if (rc != SQLITE_OK) return fail(db, rc, {});
     rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &r.upsert, nullptr);
     if (rc != SQLITE_OK) return fail(db, rc, {});
@@ -228,7 +228,8 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& filePath, Log& l
     }
     if (opened.outcome == Outcome::ReadOnly) {
         log.error("PrefsStore: " + filePath + " cannot be written (" + opened.reason + "); its " +
-                  counted(opened.values.size(), "saved value") + " serve this run, but nothing new will be kept after it");
+                  counted(opened.values.size(), "saved value") +
+                  " serve this run, but nothing new will be kept after it");
     } else if (opened.outcome != Outcome::Ready) {
         log.error("PrefsStore: cannot open or create " + filePath + " (" + opened.reason +
                   "); saved values are kept in memory only for this run");
@@ -381,7 +382,8 @@ void PrefsStore::reportFailure(int rc) {
                    "); changes are kept for this run and saved once it is free, and writes no longer wait for it");
     else
         log_.error("PrefsStore: " + filePath_ + ": cannot save (" + lastFailure_ +
-                   "); nothing new will be kept after this run unless saving works again (it is retried with each write)");
+                   "); nothing new will be kept after this run unless saving works again"
+                   " (it is retried with each write)");
 }
 
 PrefsStore::Batch::Batch(PrefsStore& store) : store_(store), exceptionsAtStart_(std::uncaught_exceptions()) {
@@ -409,9 +411,10 @@ void PrefsStore::flush() {
     // A full checkpoint syncs the journal, copies it into the main file and syncs that; TRUNCATE then
     // empties the journal, so the main file alone is the whole store.
     const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        log_.warning("PrefsStore: " + filePath_ + ": flush could not complete: " + prefs_file::describe(db_, rc) +
-                     "; every write is still committed");
+    if (rc == SQLITE_OK) return;
+    const std::string still = unsaved_.empty() ? "every write is still committed"
+                                               : counted(unsaved_.size(), "changed value") + " still waiting to be saved";
+    log_.warning("PrefsStore: " + filePath_ + ": flush could not complete: " + prefs_file::describe(db_, rc) + "; " + still);
 }
 
 void PrefsStore::logClosing() {
@@ -426,9 +429,8 @@ void PrefsStore::logClosing() {
                       counted(writtenRows_, "value") + " written)");
         else
             log_.error("PrefsStore: closed " + path + ": " + n + " of this run not saved (" +
-                       keyList({unsaved_.begin(), unsaved_.end()}) + ": " + lastFailure_ +
-                       "), the file keeps their earlier values; " + counted(writtenRows_, "value") +
-                       " written");
+                       keyList({unsaved_.begin(), unsaved_.end()}) + "), the file keeps their earlier values; " +
+                       counted(writtenRows_, "value") + " written; the last failure: " + lastFailure_);
         return;
     }
     const std::string what = readOnly_ ? "closed " + path + " unchanged, as it could not be written"

@@ -108,6 +108,8 @@ private:
 
     PrefsStore(Log& log, std::string filePath, Opened opened);
     static Opened openFile(const std::string& filePath);
+    static Opened readWithoutWriting(const std::string& filePath, std::string whyNotWritable);
+    static int readValues(sqlite3* db, Opened& into);
     static int onBusy(void* self, int attempts);
 
     void write(std::string_view key, Value value);

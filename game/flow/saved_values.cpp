@@ -16,7 +16,8 @@ std::optional<int> indexWithin(int stored, int count) {
 
 int saturatingAdd(int a, int b) {
     const long long sum = static_cast<long long>(a) + b;  // exact: two ints cannot overflow a long long
-    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    constexpr long long kLow = std::numeric_limits<int>::min(), kHigh = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(sum, kLow, kHigh));
 }
 
 int readIndex(const eng::PrefsStore& prefs, std::string_view key, int count, int def, std::string_view list,

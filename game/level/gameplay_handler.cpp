@@ -204,7 +204,8 @@ void GameplayHandler::LevelCompleted() {
     {
         // The unlock and the rating are one result: a kill in between must not keep half of it.
         eng::PrefsStore::Batch result(prefs);
-        const int unlocked = readIndex(prefs, kMaxClearedLevelNo, kUnlockCeiling + 2, 0, "the unlockable levels", engine().log());
+        const int unlocked =
+            readIndex(prefs, kMaxClearedLevelNo, kUnlockCeiling + 2, 0, "the unlockable levels", engine().log());
         prefs.setInt(kMaxClearedLevelNo, unlockAfter(level, unlocked));
         prefs.setInt(starsKey, 1);
         if (static_cast<float>(currentLevel_Tcoins) / kCoinStarDivisor <= static_cast<float>(coins_Collected))

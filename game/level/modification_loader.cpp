@@ -14,9 +14,9 @@ void ModificationLoader::Start() {
     for (size_t m = 0; m < mods.size(); ++m) {
         const AllMods& mod = mods[m];
         if (!mod.changeMaterial && !mod.swapParts) continue;
-        const int v = readIndex(prefs, appliedVariationKey(category_Index, purchaseable_ObjectIndex, static_cast<int>(m)),
-                                static_cast<int>(mod.mod_Variations.size()), 0, "mod_Variations of " + mod.mod_Name,
-                                engine().log());
+        const std::string key = appliedVariationKey(category_Index, purchaseable_ObjectIndex, static_cast<int>(m));
+        const int v = readIndex(prefs, key, static_cast<int>(mod.mod_Variations.size()), 0,
+                                "mod_Variations of " + mod.mod_Name, engine().log());
         if (mod.changeMaterial) {
             const auto& paint = eng::at(mod.mod_Variations, v, "mod_Variations").mod_Material;
             for (eng::GameObject* part : eng::at(modification_Data.colorable_Objects, static_cast<long long>(m), "colorable_Objects").mesh_Object) {

@@ -71,7 +71,8 @@ std::optional<ChildReport> runAsPlainUser(const std::function<std::string()>& bo
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
         const std::string line = text.substr(start, end - start);
         if (line.starts_with("log=")) report.log.push_back(line.substr(4));
-        else if (const auto eq = line.find('='); eq != std::string::npos) report.values[line.substr(0, eq)] = line.substr(eq + 1);
+        else if (const auto eq = line.find('='); eq != std::string::npos)
+            report.values[line.substr(0, eq)] = line.substr(eq + 1);
     }
     return report;
 }
@@ -174,7 +175,9 @@ INSTANTIATE_TEST_SUITE_P(PrefsStore, PrefsStoreReadOnlyTest,
                          ::testing::Values(ReadOnlyCase{"ReadOnlyFile", true, false},
                                            ReadOnlyCase{"ReadOnlyFolder", false, true},
                                            ReadOnlyCase{"ReadOnlyFileAndFolder", false, false}),
-                         [](const ::testing::TestParamInfo<ReadOnlyCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ReadOnlyCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Files may grow no further while it lives: the nearest thing to a full disk that root cannot pass.
 class DiskFull {

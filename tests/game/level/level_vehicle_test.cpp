@@ -113,7 +113,8 @@ TEST_F(LevelVehicle, StoredSelectionsThatNameNothingFallBackToTheFirstEntry) {
         ASSERT_EQ(vehicle().name(), "Vehicle1");
         auto* loader = vehicle().getComponent<game::ModificationLoader>();
         const auto& firstPaint = loader->modification_Data.mods.at(0).mod_Variations.at(0).mod_Material;
-        for (const auto& m : object("Vehicle1/Body").getComponent<eng::MeshRenderer>()->materials()) EXPECT_EQ(m, firstPaint);
+        for (const auto& m : object("Vehicle1/Body").getComponent<eng::MeshRenderer>()->materials())
+            EXPECT_EQ(m, firstPaint);
         EXPECT_TRUE(shown("Vehicle1/Spoiler")) << "the first part variation";
         EXPECT_FALSE(object("Vehicle1/Wing").activeSelf());
         EXPECT_EQ(engine().log().count(eng::LogLevel::Warning, "saved value"), c.warnings);
