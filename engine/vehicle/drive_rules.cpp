@@ -44,6 +44,11 @@ float rampSteer(float current, float target, float buildRate, float returnRate, 
     return std::max(target, current - step);
 }
 
+float stopBrakeDeceleration(float speedKmh, float distance, float least) {
+    const float v = speedKmh / 3.6f;
+    return std::max(least, v * v / (2.0f * std::max(distance, 1e-3f)));
+}
+
 float engineRpm(float wheelRadPerSec, float ratio, float idleRpm) {
     constexpr float kRadPerSecToRpm = 60.0f / (2.0f * 3.14159265f);
     return std::max(idleRpm, std::abs(wheelRadPerSec * ratio) * kRadPerSecToRpm);

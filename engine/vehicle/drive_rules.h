@@ -29,6 +29,10 @@ float steerLockDeg(float speedKmh, float maxDeg, float wheelbase, float lateralG
 // the centre at `returnRate`, then builds on the other side at `buildRate`. Never overshoots.
 float rampSteer(float current, float target, float buildRate, float returnRate, float dt);
 
+// The deceleration in m/s² that halts a vehicle at `speedKmh` within `distance` metres, and at least
+// `least` (so that a slow vehicle still stops promptly): v² / (2 × distance).
+float stopBrakeDeceleration(float speedKmh, float distance, float least);
+
 // Engine revolutions per minute with the wheels turning at `wheelRadPerSec` through `ratio`.
 float engineRpm(float wheelRadPerSec, float ratio, float idleRpm);
 

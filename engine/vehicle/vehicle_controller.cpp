@@ -84,7 +84,8 @@ void VehicleController::checkTuning() {
     positive(steerTightRadius, 22.0f, "steerTightRadius");
     positive(steerSpeed, 4.0f, "steerSpeed");
     positive(steerReturnSpeed, 7.0f, "steerReturnSpeed");
-    positive(stopDeceleration, 16.0f, "stopDeceleration");
+    positive(stopDistance, 25.0f, "stopDistance");
+    positive(stopDeceleration, 8.0f, "stopDeceleration");
     if (!(finalDrive > 0.0f) || !(reverseRatio > 0.0f)) {
         log.error(where + "finalDrive and reverseRatio must be above 0; using 3.5 and 3.2");
         finalDrive = 3.5f, reverseRatio = 3.2f;
@@ -225,7 +226,7 @@ void VehicleController::FixedUpdate() {
     const float wheelCount = static_cast<float>(std::max(n, 1));
     float brake = pedals.brake * brakeForce / wheelCount * dt;
     if (drive == 0.0f && pedals.brake == 0.0f) brake = coastBrake / wheelCount * dt;
-    if (!engineRunning_) brake = mass * stopDeceleration / wheelCount * dt;
+    if (!engineRunning_) brake = mass * stopBrake_ / wheelCount * dt;
     keySteer_ = rampSteer(keySteer_, std::clamp(in.steerKeys, -1.0f, 1.0f), steerSpeed, steerReturnSpeed, dt);
     const float steer = std::clamp(in.steer + keySteer_, -1.0f, 1.0f) * glm::radians(steerLock());
 
@@ -310,7 +311,10 @@ TravelDirection VehicleController::direction() const {
     return forwardSpeedKmh() < -kBackwardKmh ? TravelDirection::Backward : TravelDirection::Forward;
 }
 
-void VehicleController::stopEngine() { engineRunning_ = false; }
+void VehicleController::stopEngine() {
+    if (engineRunning_) stopBrake_ = stopBrakeDeceleration(speedKmh(), stopDistance, stopDeceleration);
+    engineRunning_ = false;
+}
 void VehicleController::startEngine() { engineRunning_ = true; }
 
 int VehicleController::wheelsOnGround() const {
@@ -350,6 +354,7 @@ void VehicleController::reflect(Reflect<VehicleController>& r) {
         .field("reverseTopSpeedKmh", &V::reverseTopSpeedKmh)
         .field("reverseEngageKmh", &V::reverseEngageKmh)
         .field("brakeForce", &V::brakeForce)
+        .field("stopDistance", &V::stopDistance)
         .field("stopDeceleration", &V::stopDeceleration)
         .field("coastBrake", &V::coastBrake)
         .field("handbrakeForce", &V::handbrakeForce)

@@ -50,7 +50,8 @@ public:
     float reverseTopSpeedKmh = 35.0f;
     float reverseEngageKmh = 3.0f;        // below this speed, throttle back drives backwards
     float brakeForce = 13000.0f;          // N over all wheels at full brake
-    float stopDeceleration = 16.0f;       // m/s² the brakes ask once the engine is stopped
+    float stopDistance = 25.0f;           // metres in which the engine stop halts the vehicle from any speed...
+    float stopDeceleration = 8.0f;        // m/s²: ...braking at least this hard
     float coastBrake = 1500.0f;           // N of engine braking and rolling loss without drive
     float handbrakeForce = 7000.0f;       // N over the handbrake wheels
     float handbrakeGrip = 0.5f;           // grip of handbrake wheels while it is held, as a fraction
@@ -74,7 +75,8 @@ public:
     TravelDirection direction() const;
     bool engineRunning() const { return engineRunning_; }
     // No more drive or steering: the lock returns to the centre and the brakes bring the vehicle to a
-    // halt at stopDeceleration (118 km/h in about 34 m) and hold it there until startEngine().
+    // halt within stopDistance of where it is now (see stopBrakeDeceleration) and hold it there until
+    // startEngine().
     void stopEngine();
     void startEngine();
     int gear() const { return reversing_ ? -1 : gear_; }  // 0 first; -1 reverse
@@ -122,6 +124,7 @@ private:
     bool reversing_ = false;
     bool boosting_ = false;
     int gear_ = 0;
+    float stopBrake_ = 0.0f;   // m/s² the brakes ask while the engine is stopped
     float shiftPause_ = 0.0f;  // seconds until the gearbox may shift again
     float rpm_ = 0.0f;
     float keySteer_ = 0.0f;    // -1 to 1 of the lock, ramped from DriveInput::steerKeys

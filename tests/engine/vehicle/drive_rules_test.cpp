@@ -1,4 +1,4 @@
-// The free rules of driving: pedals, steering lock and key ramp, gearbox, torque curve, limiter.
+// The free rules of driving: pedals, steering lock and key ramp, engine stop, gearbox, torque curve, limiter.
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -93,6 +93,13 @@ TEST(DriveRulesTest, KeySteeringRampsOutAndReturnsFasterThroughTheCentre) {
     EXPECT_NEAR(secondsTo(0.0f, 1.0f), 0.26f, 1e-4f) << "full lock in a quarter of a second, in whole steps";
     EXPECT_NEAR(secondsTo(1.0f, 0.0f), 0.16f, 1e-4f);
     EXPECT_NEAR(secondsTo(1.0f, -1.0f), 1.0f / kReturn + 1.0f / kBuild, kStep) << "full right to full left";
+}
+
+TEST(DriveRulesTest, EngineStopBrakesToAHaltWithinItsDistance) {
+    EXPECT_NEAR(stopBrakeDeceleration(118.0f, 25.0f, 8.0f), (118.0f / 3.6f) * (118.0f / 3.6f) / 50.0f, 1e-3f);
+    EXPECT_NEAR(stopBrakeDeceleration(155.0f, 25.0f, 8.0f), (155.0f / 3.6f) * (155.0f / 3.6f) / 50.0f, 1e-3f) << "harder from a boost";
+    EXPECT_FLOAT_EQ(stopBrakeDeceleration(30.0f, 25.0f, 8.0f), 8.0f) << "slow: the least";
+    EXPECT_FLOAT_EQ(stopBrakeDeceleration(0.0f, 25.0f, 8.0f), 8.0f) << "standing: held";
 }
 
 TEST(DriveRulesTest, GearboxShiftsOneGearAtATimeWithinItsGears) {
