@@ -15,9 +15,9 @@ namespace game {
 std::string AutopilotOutcome::json() const {
     char buf[320];
     std::snprintf(buf, sizeof buf,
-                  "{\"level\":%d,\"outcome\":\"%s\",\"time_left\":%.1f,\"coins\":%d,\"stars\":%d,\"game_seconds\":%.1f,"
+                  "{\"level\":%d,\"autopilot\":\"%s\",\"outcome\":\"%s\",\"time_left\":%.1f,\"coins\":%d,\"stars\":%d,\"game_seconds\":%.1f,"
                   "\"wall_seconds\":%.3f,\"cash\":%d}",
-                  level, finished ? "finished" : "failed", timeLeft, coins, stars, gameSeconds, wallSeconds, cash);
+                  level, human ? "human" : "ideal", finished ? "finished" : "failed", timeLeft, coins, stars, gameSeconds, wallSeconds, cash);
     return buf;
 }
 
@@ -30,7 +30,7 @@ bool AutopilotRun::step(eng::Engine& engine) {
     if (!level || !player) return false;
     if (!attached_) {
         attached_ = true;
-        player->gameObject().addComponent<Autopilot>();
+        player->gameObject().addComponent<Autopilot>().human = human_;
         startGame_ = engine.time().time;
         startWall_ = std::chrono::steady_clock::now();
         return false;
@@ -42,6 +42,7 @@ bool AutopilotRun::step(eng::Engine& engine) {
     auto& prefs = engine.get<eng::PrefsStore>();
     AutopilotOutcome o;
     o.level = level_;
+    o.human = human_;
     o.finished = finished;
     o.timeLeft = level->currentLevel_Ttime;
     o.coins = level->coins_Collected;

@@ -1,5 +1,5 @@
-// A level driven by the autopilot from its first frame to its outcome: puts the autopilot on the
-// player's vehicle, watches for the finish (the complete panel's buttons become usable) or a
+// A level driven by the autopilot from its first frame to its outcome: puts the autopilot (ideal or
+// human, see Autopilot) on the player's vehicle, watches for the finish (the complete panel's buttons become usable) or a
 // failure (the continue offer), and reports the run as one JSON line.
 #pragma once
 
@@ -18,6 +18,7 @@ class PlayerExtraTaskHandler;
 
 struct AutopilotOutcome {
     int level = 0;
+    bool human = false;       // the human autopilot drove
     bool finished = false;    // false: failed (a fall or the time ran out)
     float timeLeft = 0.0f;    // seconds
     int coins = 0;
@@ -30,13 +31,14 @@ struct AutopilotOutcome {
 
 class AutopilotRun {
 public:
-    explicit AutopilotRun(int level) : level_(level) {}
+    explicit AutopilotRun(int level, bool human = false) : level_(level), human_(human) {}
     // After each frame; true once the outcome is known.
     bool step(eng::Engine& engine);
     const std::optional<AutopilotOutcome>& outcome() const { return outcome_; }
 
 private:
     int level_;
+    bool human_;
     GameplayHandler* levelHandler_ = nullptr;  // found once, checked for life each frame
     PlayerExtraTaskHandler* player_ = nullptr;
     bool attached_ = false;

@@ -1,6 +1,7 @@
 // The autopilot drives each level to the finish; the saved progress, the complete panel's stars and
 // counters, and the moment its buttons become usable follow from what the run collected; past the
-// line the car brakes to a halt.
+// line the car brakes to a halt. The human autopilot, on keys and late, still finishes every level.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -123,6 +124,32 @@ INSTANTIATE_TEST_SUITE_P(Levels, AutopilotFinish,
                                          FinishCase{2, 2, 3, 0, false},
                                          FinishCase{0, 4, 4, 3, true}),   // a worse replay overwrites the stars
                          caseName);
+
+class HumanAutopilotFinish : public LevelFixture, public testing::WithParamInterface<int> {};
+
+// On/off keys through the keyboard's path and steering ramp, acting 150 ms late, as a player does:
+// every level must still be finished before its time runs out (stars not required).
+TEST_P(HumanAutopilotFinish, FinishesInTimeOnTheKeys) {
+    const int lvl = GetParam();
+    loadLevel(lvl);
+    game::AutopilotRun run(lvl, true);
+    auto* car = vehicle().getComponent<eng::VehicleController>();
+    ASSERT_NE(car, nullptr);
+    float leftmost = 0.0f, rightmost = 0.0f;
+    for (int frame = 0; frame < 60 * 50 && !run.step(engine()); ++frame) {
+        frames(1);
+        leftmost = std::min(leftmost, car->keySteer());
+        rightmost = std::max(rightmost, car->keySteer());
+    }
+    ASSERT_TRUE(run.outcome().has_value()) << "the human autopilot reached no outcome";
+    EXPECT_TRUE(run.outcome()->finished) << run.outcome()->json();
+    EXPECT_GT(run.outcome()->timeLeft, 0.0f);
+    EXPECT_LT(leftmost, -0.3f) << "it steered left on the keys";
+    EXPECT_GT(rightmost, 0.3f) << "and right";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HumanAutopilotFinish, testing::Values(0, 1, 2),
+                         [](const testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 using LevelFinish = LevelFixture;
 
