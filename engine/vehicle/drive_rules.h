@@ -1,5 +1,6 @@
 // The small rules of driving a vehicle, free of any scene so they are tested alone: pedals from the
-// throttle and the speed, steering lock by speed, the ramp of digital steering, the automatic gearbox and the engine's torque.
+// throttle and the speed, steering lock by speed, the ramp of on/off steering, the engine stop's
+// brake, the automatic gearbox and the engine's torque.
 #pragma once
 
 #include <vector>

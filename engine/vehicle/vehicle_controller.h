@@ -2,9 +2,10 @@
 // object (the chassis), with four wheels, an engine with an automatic gearbox, brakes, reverse
 // (holding brake at a standstill backs up), steering that narrows with speed (see steerLockDeg), a
 // ramp for on/off steering (keys, d-pad, buttons; see rampSteer) while analogue steering is followed
-// at once, anti-roll, downforce, a handbrake and a boost that adds drive while held. It reads the package's VehicleControls unless
-// given an input of its own. Wheel visuals are child objects named in `wheels`; the child "All Audio
-// Sources" (made when absent) keeps the vehicle's sound sources and is never touched.
+// at once, anti-roll, downforce, a handbrake and a boost that adds drive while held. It reads the
+// package's VehicleControls unless given an input of its own. Wheel visuals are child objects named
+// in `wheels`; the child "All Audio Sources" (made when absent) keeps the vehicle's sound sources and
+// is never touched.
 //
 // The tuning below is data, set by the vehicle templates; the defaults make an arcade car of about
 // 1500 kg that tops out near 130 km/h and holds a narrow elevated track. Forces that scale with the
