@@ -197,7 +197,8 @@ int runApp(int argc, char** argv, const GameDef& game) {
         engine.log().info(line);
     }
     if (opt.headless) std::printf("%s\n", runSummary(engine).c_str());
-    if (game.atExit) game.atExit(engine);
+    if (game.atExit)
+        if (const int code = game.atExit(engine); code != 0 && exitCode == 0) exitCode = code;
     engine.get<PrefsStore>().flush();
     return exitCode;
 }

@@ -26,7 +26,8 @@ struct GameDef {
     std::function<int(int requested)> firstScene;            // the scene to open at, given --scene
     std::function<bool(Engine&)> finished;                   // true ends the run (a headless drive's outcome)
     std::function<bool()> endsByItself;                      // the options ask for a run that reaches `finished`
-    std::function<void(Engine&)> atExit;                     // before the engine goes, e.g. a final report
+    std::function<int(Engine&)> atExit;                      // before the engine goes, e.g. a final report; a
+                                                             // non-zero result is the exit code
 };
 
 // Returns the process exit code: 0, 1 no window, 2 bad options or script, 3 the first scene did

@@ -1,7 +1,8 @@
 // The real executable run headless: the same input script gives the same run, to the last bit of
-// every object's placement, and the autopilot reports a finished level as its last line.
-#include <signal.h>
+// every object's placement, the autopilot (ideal or human) reports a finished level as its last
+// line, options the run cannot honour are refused, and signals end it cleanly.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,17 +88,27 @@ TEST_F(HeadlessRunner, TheSameInputScriptGivesTheSameRun) {
 }
 
 TEST_F(HeadlessRunner, TheAutopilotReportsAFinishedLevelLast) {
+    const struct {
+        const char* option;
+        const char* driver;
+    } cases[] = {{"--autopilot", "ideal"}, {"--autopilot human", "human"}, {"--autopilot=ideal", "ideal"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        TempDir dir;
+        const ProcessRun r = runGame("--headless " + std::string(c.option) + " --level 0 --data-dir " + dir.path().string());
+        ASSERT_EQ(r.status, 0);
+        ASSERT_FALSE(r.lines.empty());
+        const auto outcome = nlohmann::json::parse(r.lines.back());
+        EXPECT_EQ(outcome.at("level"), 0);
+        EXPECT_EQ(outcome.at("autopilot"), c.driver);
+        EXPECT_EQ(outcome.at("outcome"), "finished");
+        const int stars = outcome.at("stars");
+        EXPECT_GE(stars, 1);
+        EXPECT_LE(stars, 3);
+        EXPECT_EQ(outcome.at("cash"), 100 + 20 * outcome.at("coins").get<int>()) << "a fresh store holds only this run's reward";
+    }
     TempDir dir;
-    const ProcessRun r = runGame("--headless --autopilot --level 0 --data-dir " + dir.path().string());
-    ASSERT_EQ(r.status, 0);
-    ASSERT_FALSE(r.lines.empty());
-    const auto outcome = nlohmann::json::parse(r.lines.back());
-    EXPECT_EQ(outcome.at("level"), 0);
-    EXPECT_EQ(outcome.at("outcome"), "finished");
-    const int stars = outcome.at("stars");
-    EXPECT_GE(stars, 1);
-    EXPECT_LE(stars, 3);
-    EXPECT_EQ(outcome.at("cash"), 100 + 20 * outcome.at("coins").get<int>()) << "a fresh store holds only this run's reward";
+    EXPECT_NE(runGame("--headless --autopilot robot --level 0 --data-dir " + dir.path().string()).status, 0) << "an unknown driver is refused";
 }
 
 TEST_F(HeadlessRunner, RefusesRunsItCannotDoWithTheOptionNamed) {
@@ -113,6 +124,8 @@ TEST_F(HeadlessRunner, RefusesRunsItCannotDoWithTheOptionNamed) {
         {"--frames 3 --screenshot " + (dir.path() / "missing" / "shot.png").string(), "does not exist"},
         {"--headless --frames 3 --screenshot " + (dir.path() / "shot.png").string(), "--headless excludes --screenshot"},
         {"--headless --frames 3 --input-script " + script.string(), "line 2"},
+        {"--headless --autopilot --level 99", "level 99 has no car on a path to follow"},
+        {"--headless --autopilot --scene 1", "scene 1 is not the level scene"},
     };
     for (const auto& [arguments, message] : cases) {
         const ProcessRun r = runGame(arguments + data, true);
