@@ -1,5 +1,8 @@
-// Cost of one saved-store write (a committed SQLite transaction) and one read (the in-memory copy).
+// Cost of one saved-store write (a committed SQLite transaction) and one read (the in-memory copy); a
+// level's result written as one batch against the same writes one by one; and a write while another
+// process holds the file, which after the first wait must cost no more than a failed try.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -49,6 +52,46 @@ void BM_PrefsStoreReadInt(benchmark::State& state) {
             t.store->getInt("purchaseable_Category_0purchaseable_objectSelected_2Mod_Selected_1Varitation_Selcted_"));
 }
 BENCHMARK(BM_PrefsStoreReadInt);
+
+// The completion's writes: the unlock, then the stars in three steps.
+void writeLevelResult(eng::PrefsStore& store, int run) {
+    store.setInt("MaxClearedLevelNo", run % 14 + 1);
+    store.setInt("Level_0Stars_", 1);
+    store.setInt("Level_0Stars_", store.getInt("Level_0Stars_") + 1);
+    store.setInt("Level_0Stars_", store.getInt("Level_0Stars_") + 1);
+}
+
+void BM_PrefsStoreLevelResultOneByOne(benchmark::State& state) {
+    TempStore t;
+    int run = 0;
+    for (auto _ : state) writeLevelResult(*t.store, ++run);
+}
+BENCHMARK(BM_PrefsStoreLevelResultOneByOne);
+
+void BM_PrefsStoreLevelResultBatched(benchmark::State& state) {
+    TempStore t;
+    int run = 0;
+    for (auto _ : state) {
+        eng::PrefsStore::Batch result(*t.store);
+        writeLevelResult(*t.store, ++run);
+    }
+}
+BENCHMARK(BM_PrefsStoreLevelResultBatched);
+
+void BM_PrefsStoreWriteWhileLocked(benchmark::State& state) {
+    TempStore t;
+    t.store->setInt("PlayerCash", 0);
+    sqlite3* other = nullptr;
+    sqlite3_open((t.dir + "/prefs.sqlite").c_str(), &other);
+    sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO prefs VALUES('other', 'int', 1);", nullptr, nullptr, nullptr);
+    t.store->setInt("PlayerCash", -1);  // the one write that waits for the lock
+    int value = 0;
+    for (auto _ : state) t.store->setInt("PlayerCash", ++value);
+    state.counters["lock_waits"] = t.store->lockWaits();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+BENCHMARK(BM_PrefsStoreWriteWhileLocked);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "engine/render/gl_shader_program.h"
 #include "engine/render/procedural_mesh.h"
 #include "engine/render/procedural_texture.h"
+#include "engine/render/view_projection.h"
 #include "engine/render/window.h"
 
 #include <benchmark/benchmark.h>
@@ -109,7 +110,7 @@ void buildScene(eng::Renderer& r, Scene& s, int parts, std::vector<eng::MeshData
 eng::FrameParams frameParams(glm::ivec2 size) {
     eng::FrameParams f;
     f.viewportSize = size;
-    f.camera.view = glm::lookAt(glm::vec3(0, 40, 60), glm::vec3(0, 0, -80), glm::vec3(0, 1, 0));
+    f.camera.view = eng::cameraView(glm::vec3(0, 40, 60), glm::vec3(0, 0, -80), glm::vec3(0, 1, 0));
     f.camera.fovYDegrees = 60.0f;
     f.shadow.focus = {0, 0, -40};  // the default radius: what the game's follow camera covers
     return f;
@@ -192,13 +193,13 @@ void BM_MinimalProgramFloor(benchmark::State& state) {
                            "void main() { gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0)); }",
                   "out vec4 fragColor; void main() { fragColor = vec4(1.0, 0.5, 0.1, 1.0); }", "", b.log);
     const glm::ivec2 size = b.frame.viewportSize;
-    const glm::mat4 viewProj = glm::perspective(glm::radians(b.frame.camera.fovYDegrees), float(size.x) / float(size.y),
-                                                b.frame.camera.nearPlane, b.frame.camera.farPlane) * b.frame.camera.view;
+    const glm::mat4 viewProj = eng::cameraProjection(b.frame.camera, float(size.x) / float(size.y)) * b.frame.camera.view;
     auto frame = [&] {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, size.x, size.y);
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
+        glFrontFace(eng::GlRenderer::kFrontFace);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glUseProgram(program.id());
         glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);

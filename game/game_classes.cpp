@@ -10,7 +10,9 @@
 #include "game/level/gameplay_handler.h"
 #include "game/level/level_complete_handler.h"
 #include "game/level/level_failed_rewarded_video.h"
+#include "game/level/level_goal_banner.h"
 #include "game/level/modification_loader.h"
+#include "game/level/speedometer.h"
 #include "game/level/vehicle_spawner.h"
 #include "game/level/watch_video_handler.h"
 #include "game/menu/menu_quick_start.h"
@@ -28,6 +30,8 @@ void registerGameClasses(eng::Engine& engine) {
     c.add<WatchVideoHandler>("WatchVideoHandler");
     c.add<LevelFailedRewardedVideo>("LevelFailedRewardedVideo");
     c.add<ModificationLoader>("ModificationLoader");
+    c.add<LevelGoalBanner>("LevelGoalBanner");
+    c.add<Speedometer>("Speedometer");
     c.add<VehicleSpawner>("VehicleSpawner");
     c.add<PlayerExtraTaskHandler>("PlayerExtraTaskHandler");
     c.add<HurdleMover>("HurdleMover");

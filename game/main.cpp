@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "engine/app/application.h"
 #include "game/driving/autopilot_run.h"
@@ -15,7 +16,7 @@ constexpr int kLevelScene = 2;
 
 int main(int argc, char** argv) {
     int level = -1;
-    bool autopilot = false;
+    std::string autopilot;  // "" none, "ideal" or "human"
     std::unique_ptr<game::AutopilotRun> run;
 
     eng::GameDef def;
@@ -25,18 +26,29 @@ int main(int argc, char** argv) {
     def.addOptions = [&](CLI::App& cli) {
         cli.add_option("--level", level, "Level to play (0-based); opens the level scene unless --scene says otherwise")
             ->check(CLI::NonNegativeNumber);
-        cli.add_flag("--autopilot", autopilot, "Drive the level by the autopilot and print its outcome as one JSON line");
+        cli.add_option("--autopilot", autopilot,
+                       "Drive the level by the autopilot and print its outcome as one JSON line; 'human' drives on the "
+                       "keys with a human's reaction time")
+            ->expected(0, 1)
+            ->default_str("ideal")
+            ->check(CLI::IsMember({"ideal", "human"}));
     };
     def.firstScene = [&](int requested) {
         if (level >= 0) game::UIHandler::levelSelected = level;
-        return (level >= 0 || autopilot) && requested == 0 ? kLevelScene : requested;
+        return (level >= 0 || !autopilot.empty()) && requested == 0 ? kLevelScene : requested;
     };
     def.beforeFirstScene = [&](eng::Engine&) {
-        if (autopilot) run = std::make_unique<game::AutopilotRun>(level < 0 ? 0 : level);
+        if (!autopilot.empty()) run = std::make_unique<game::AutopilotRun>(level < 0 ? 0 : level, autopilot == "human");
     };
+    def.endsByItself = [&] { return !autopilot.empty(); };
     def.finished = [&](eng::Engine& engine) { return run && run->step(engine); };
     def.atExit = [&](eng::Engine&) {
+        if (run && !run->refusal().empty()) {
+            std::fprintf(stderr, "%s\n", run->refusal().c_str());
+            return 2;
+        }
         if (run && run->outcome()) std::printf("%s\n", run->outcome()->json().c_str());
+        return 0;
     };
     return eng::runApp(argc, argv, def);
 }

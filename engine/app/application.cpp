@@ -10,6 +10,7 @@
 
 #include "engine/app/engine_setup.h"
 #include "engine/app/sdl_input.h"
+#include "engine/app/stop_signals.h"
 #include "engine/audio/audio_service.h"
 #include "engine/core/engine.h"
 #include "engine/platform/app_services.h"
@@ -82,6 +83,15 @@ int runApp(int argc, char** argv, const GameDef& game) {
         return cli.exit(e);
     }
 
+    // A headless run has no window to close: without a frame count, an outcome of the game's or a
+    // script that may quit, nothing but a signal would end it.
+    if (opt.headless && opt.frames == 0 && opt.inputScript.empty() && !(game.endsByItself && game.endsByItself())) {
+        std::fprintf(stderr, "--headless needs --frames N, --input-script or a run that ends by itself (--autopilot): "
+                             "nothing else would end it\n");
+        return 2;
+    }
+    StopSignals stopSignals;  // before anything starts SDL
+
     if (opt.dataDir.empty()) opt.dataDir = defaultDataDir();
     const bool haveDataDir = !opt.dataDir.empty() && ensureDir(opt.dataDir);
     std::unique_ptr<Window> window;  // outlives the engine, whose renderer needs its GL context
@@ -131,6 +141,7 @@ int runApp(int argc, char** argv, const GameDef& game) {
     }
 
     SdlInput sdlInput;
+    int exitCode = 0;
     bool firstFrameReported = false;
     long long framesRun = 0;
     std::chrono::steady_clock::time_point firstPresented;
@@ -155,7 +166,14 @@ int runApp(int argc, char** argv, const GameDef& game) {
         engine.runFrame(dt);
         // The run ends on quitting, on the game's own outcome or at the frame count; the last
         // frame is the one a screenshot shows.
-        const bool done = app.quitRequested() || (game.finished && game.finished(engine)) || (opt.frames > 0 && frame == opt.frames);
+        const int stopSignal = stopSignals.received();
+        if (stopSignal) {
+            engine.log().info(std::string("stopped by ") + (stopSignal == SIGINT ? "SIGINT" : "SIGTERM") + " after frame " +
+                              std::to_string(frame));
+            exitCode = 128 + stopSignal;
+        }
+        const bool done = stopSignal || app.quitRequested() || (game.finished && game.finished(engine)) ||
+                          (opt.frames > 0 && frame == opt.frames);
         if (done && !opt.screenshot.empty()) render.requestScreenshot(opt.screenshot);
         if (window) render.present();
         ++framesRun;
@@ -179,9 +197,10 @@ int runApp(int argc, char** argv, const GameDef& game) {
         engine.log().info(line);
     }
     if (opt.headless) std::printf("%s\n", runSummary(engine).c_str());
-    if (game.atExit) game.atExit(engine);
+    if (game.atExit)
+        if (const int code = game.atExit(engine); code != 0 && exitCode == 0) exitCode = code;
     engine.get<PrefsStore>().flush();
-    return 0;
+    return exitCode;
 }
 
 }  // namespace eng

@@ -25,10 +25,13 @@ struct GameDef {
     std::function<void(Engine&)> beforeFirstScene;           // after the services exist
     std::function<int(int requested)> firstScene;            // the scene to open at, given --scene
     std::function<bool(Engine&)> finished;                   // true ends the run (a headless drive's outcome)
-    std::function<void(Engine&)> atExit;                     // before the engine goes, e.g. a final report
+    std::function<bool()> endsByItself;                      // the options ask for a run that reaches `finished`
+    std::function<int(Engine&)> atExit;                      // before the engine goes, e.g. a final report; a
+                                                             // non-zero result is the exit code
 };
 
-// Returns the process exit code.
+// Returns the process exit code: 0, 1 no window, 2 bad options or script, 3 the first scene did
+// not load, 128 + the signal when SIGINT or SIGTERM ended the run (after the store and log were flushed).
 int runApp(int argc, char** argv, const GameDef& game);
 
 // The headless run summary: frames, game seconds and a hash of every object's placement, so two

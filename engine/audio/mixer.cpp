@@ -17,7 +17,7 @@ float clampOr(float v, float lo, float hi, float ifNaN) { return std::isnan(v) ?
 
 }  // namespace
 
-Mixer::Mixer(Log& log, MixerDef def) : log_(log) {
+Mixer::Mixer(Log& log, MixerDef def) : log_(log), limiter_(def.limiter, kMixerRate) {
     if (def.groups.empty()) {
         log_.error("audio mixer: no groups defined; using a single \"Master\" group");
         def.groups = {{"Master", ""}};
@@ -209,6 +209,18 @@ int Mixer::activeVoices() const {
     return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.state != State::Free; }));
 }
 
+int Mixer::voicesOf(std::string_view clipName) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) {
+        return v.state != State::Free && v.clip && v.clip->name == clipName;
+    }));
+}
+
+float Mixer::limiterReductionDecibels() const {
+    std::lock_guard lock(mutex_);
+    return limiter_.gainReductionDecibels();
+}
+
 void Mixer::setListenerPosition(glm::vec3 position) {
     std::lock_guard lock(mutex_);
     listener_ = position;
@@ -260,7 +272,11 @@ void Mixer::render(float* out, int frames) {
     std::fill(out, out + 2 * static_cast<size_t>(frames), 0.0f);
     std::lock_guard lock(mutex_);
     framesRendered_ += static_cast<std::uint64_t>(frames);
-    if (paused_) return;
+    if (paused_) {
+        // What the look-ahead still holds would come out stale after the pause.
+        limiter_.reset();
+        return;
+    }
     // Parents come before their children, so one pass gives every group its whole chain.
     for (size_t g = 0; g < groups_.size(); ++g) {
         const float own = decibelsToGain(groups_[g].decibels);
@@ -302,7 +318,7 @@ void Mixer::render(float* out, int frames) {
             }
         }
     }
-    for (size_t i = 0; i < 2 * static_cast<size_t>(frames); ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    limiter_.process(out, frames);
 }
 
 void Mixer::advance(int frames) {

@@ -1,11 +1,14 @@
 // The mix: a fixed pool of voices playing clips, routed through groups ("Master", "Music", "SFX")
-// whose levels are set by exposed parameters in decibels. Owned by the Audio service; the main
+// whose levels are set by exposed parameters in decibels, summed onto the master bus and held under
+// full scale by its limiter (PeakLimiter), so that loud one-shots duck the mix rather than clip it.
+// Owned by the Audio service; the main
 // thread starts and steers voices while the audio device's thread calls render().
 // Every method takes the mixer's own lock, so either thread may call it; render() allocates nothing.
 #pragma once
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_levels.h"
+#include "engine/audio/peak_limiter.h"
 #include "engine/core/log.h"
 
 #include <glm/vec3.hpp>
@@ -39,6 +42,7 @@ struct MixerDef {
         {"MasterVol", "Master"}, {"MusicVol", "Music"}, {"SFXVol", "SFX"}};
     std::string defaultGroup = "SFX";  // where a voice goes unless told otherwise
     int maxVoices = 64;                // voices sounding at once, 1..1024
+    LimiterDef limiter{};              // the master bus limiter; its look-ahead delays the whole mix
 };
 
 // Names one voice. It turns stale when the voice ends or is stopped (or its slot is reused);
@@ -94,6 +98,7 @@ public:
     bool setPosition(VoiceHandle voice, glm::vec3 position);  // metres, world space
     bool setVoicePaused(VoiceHandle voice, bool paused);      // holds its place, silent
     int activeVoices() const;                                 // voices sounding or fading out
+    int voicesOf(std::string_view clipName) const;            // of those, the ones playing the clip of that name
 
     void setListenerPosition(glm::vec3 position);  // metres, world space
 
@@ -107,9 +112,12 @@ public:
     void setPaused(bool paused);
     bool paused() const;
 
-    // Overwrites `frames` stereo frames (left, right interleaved) at kMixerRate with the mix, in
-    // [-1, 1], and moves every sounding voice on by that much. Level changes are eased across the call.
+    // Overwrites `frames` stereo frames (left, right interleaved) at kMixerRate with the mix, and
+    // moves every sounding voice on by that much. Level changes are eased across the call. What
+    // comes out is the limited mix of latencyFrames() earlier: never past full scale, never clipped.
     void render(float* stereoInterleaved, int frames);
+    int latencyFrames() const { return limiter_.latencyFrames(); }  // the limiter's look-ahead
+    float limiterReductionDecibels() const;  // 0 while the mix is under full scale, negative while it is held down
     // Moves every voice on by `frames` as render would, without making sound (the null output).
     void advance(int frames);
     std::uint64_t framesRendered() const;  // since creation, paused or not
@@ -168,6 +176,7 @@ private:
     bool fullReported_ = false;
     std::uint64_t nextSerial_ = 1;
     std::uint64_t framesRendered_ = 0;
+    PeakLimiter limiter_;
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "engine/core/decimal.h"
 #include "engine/core/reflect.h"
 
 namespace eng {
@@ -57,10 +58,11 @@ InputScript InputScript::parse(std::string_view text) {
         const std::string where = "line " + std::to_string(lineNo);
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
-        std::string when, at, action, arg;
+        std::string when, at, action, arg, extra;
         if (!(words >> when)) continue;
-        if (!(words >> at >> action >> arg))
-            throw DataError(where, "expected '<frame N|time T> <press|release|tap|click> <key or path>'");
+        if (!(words >> at >> action >> arg) || (words >> extra))
+            throw DataError(where, "expected '<frame N|time T> <press|release|tap|click> <key or path>'" +
+                                       (extra.empty() ? std::string() : ", got more words from '" + extra + "'"));
         Step step;
         if (when == "frame") {
             auto [p, ec] = std::from_chars(at.data(), at.data() + at.size(), step.frame);
@@ -68,11 +70,10 @@ InputScript InputScript::parse(std::string_view text) {
                 throw DataError(where, "bad frame number '" + at + "'");
         } else if (when == "time") {
             step.atTime = true;
-            try {
-                step.time = std::stod(at);
-            } catch (const std::exception&) {
-                throw DataError(where, "bad time '" + at + "'");
-            }
+            const auto seconds = parseDecimal(at);
+            if (!seconds || *seconds < 0.0)
+                throw DataError(where, "bad time '" + at + "': expected seconds as a decimal number, 0 or more");
+            step.time = *seconds;
         } else {
             throw DataError(where, "expected 'frame' or 'time', got '" + when + "'");
         }

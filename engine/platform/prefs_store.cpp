@@ -1,16 +1,16 @@
 #include "engine/platform/prefs_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
-#include <climits>
-#include <ctime>
+#include <algorithm>
+#include <exception>
 #include <filesystem>
-#include <limits>
-#include <system_error>
 #include <utility>
 
 #include "engine/core/log.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/prefs_file.h"
 
 namespace eng {
 
@@ -18,32 +18,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Marks the file as ours ("TRVT"), so a foreign database at the same path is told apart from a store.
-constexpr int kApplicationId = 0x54525654;
-constexpr int kSchemaVersion = 1;
-// Another process holding the file (a second copy of the game) makes a write wait at most this long.
+// Another process holding the file (a second copy of the game) makes one write wait at most this long,
+// polling in steps of kBusyStepMs; after such a wait failed, writes do not wait until one succeeds.
 constexpr int kBusyTimeoutMs = 250;
+constexpr int kBusyStepMs = 10;
 
-std::string createSchemaSql() {
-    return "BEGIN;"
-           "CREATE TABLE prefs("
-           "  key TEXT PRIMARY KEY NOT NULL,"
-           "  kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')),"
-           "  value ANY"
-           ") STRICT, WITHOUT ROWID;"
-           "PRAGMA application_id = " + std::to_string(kApplicationId) + ";"
-           "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";"
-           "COMMIT;";
-}
-
-constexpr const char* kSelectAll = "SELECT key, kind, value FROM prefs";
 constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES (?1, ?2, ?3)";
-
-constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
 
 // What became of an attempt to open the file.
 enum class Outcome {
-    Ready,        // the store is open
+    Ready,        // the store is open for reading and writing
+    ReadOnly,     // the file is a store and was read, but this run cannot write it
     Unusable,     // the file exists but cannot be our store: move it aside and start afresh
     Unavailable,  // no file can be used at all right now: keep values in memory only
 };
@@ -54,7 +39,6 @@ bool fileIsBad(int rc) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
         case SQLITE_CANTOPEN:
-        case SQLITE_READONLY:
         case SQLITE_PERM:
         case SQLITE_AUTH:
         case SQLITE_FORMAT:
@@ -63,90 +47,31 @@ bool fileIsBad(int rc) {
     }
 }
 
-std::string describe(sqlite3* db, int rc) {
-    std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return text + " (SQLite code " + std::to_string(rc) + ")";
+// Errors that say this run may read the file but not write it (a read-only file or folder).
+bool cannotWrite(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM: return true;
+        default: return false;
+    }
 }
 
-// Runs a single-row query and hands back its first column; false with `rc` set on failure.
-bool queryOne(sqlite3* db, const char* sql, std::string& text, int& rc) {
-    sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            text = p != nullptr ? p : "";
-            rc = SQLITE_OK;
-        }
-    }
-    sqlite3_finalize(st);
-    return rc == SQLITE_OK;
+// "1 value", "3 values".
+std::string counted(std::size_t n, const char* noun) {
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
 }
 
-std::string timestampUtc() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
-    return buf;
-}
+bool isLock(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
-// A free name for the bad file beside it; a second failure within the same second gets a suffix.
-std::string asidePathFor(const std::string& path) {
-    const std::string base = path + ".corrupt-" + timestampUtc();
-    std::string candidate = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(candidate, ec); ++n) candidate = base + "-" + std::to_string(n);
-    return candidate;
-}
-
-// Renames the file and its journal files, which belong with it: a stale journal left behind would be
-// replayed into the fresh file.
-bool moveAside(const std::string& path, const std::string& aside, std::string& why) {
-    std::error_code ec;
-    fs::rename(path, aside, ec);
-    if (ec) {
-        why = ec.message();
-        return false;
-    }
-    for (const char* suffix : kSidecars) {
-        const std::string from = path + suffix;
-        if (!fs::exists(from, ec)) continue;
-        fs::rename(from, aside + suffix, ec);
-        if (ec) fs::remove(from, ec);
-    }
-    return true;
-}
-
-// Reads one stored row into `out`; false when the row does not hold a value of its declared kind.
-bool readRow(sqlite3_stmt* st, std::string& key, std::variant<int, float, std::string>& out) {
-    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    if (keyText == nullptr) return false;
-    key.assign(keyText, static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
-    const auto* kindText = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-    const std::string_view kind = kindText != nullptr ? kindText : "";
-    const int type = sqlite3_column_type(st, 2);
-    if (kind == "int" && type == SQLITE_INTEGER) {
-        const sqlite3_int64 v = sqlite3_column_int64(st, 2);
-        if (v < INT_MIN || v > INT_MAX) return false;
-        out = static_cast<int>(v);
-        return true;
-    }
-    if (kind == "float") {
-        // SQLite turns a NaN into NULL on the way in; NULL under a float is our NaN coming back.
-        if (type == SQLITE_NULL) out = std::numeric_limits<float>::quiet_NaN();
-        else if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) out = static_cast<float>(sqlite3_column_double(st, 2));
-        else return false;
-        return true;
-    }
-    if (kind == "string" && type == SQLITE_TEXT) {
-        const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-        out = std::string(v, static_cast<std::size_t>(sqlite3_column_bytes(st, 2)));
-        return true;
-    }
-    return false;
+// Up to five keys, sorted, for a log line.
+std::string keyList(std::vector<std::string> sorted) {
+    std::sort(sorted.begin(), sorted.end());
+    constexpr std::size_t kShown = 5;
+    std::string text;
+    for (std::size_t i = 0; i < sorted.size() && i < kShown; ++i) text += (i > 0 ? ", \"" : "\"") + sorted[i] + "\"";
+    if (sorted.size() > kShown) text += " and " + std::to_string(sorted.size() - kShown) + " more";
+    return text;
 }
 
 }  // namespace
@@ -157,10 +82,58 @@ struct PrefsStore::Opened {
     sqlite3* db = nullptr;     // set when Ready
     sqlite3_stmt* upsert = nullptr;
     ValueMap values;
-    int damagedRows = 0;       // rows skipped because they hold no valid value
-    std::string firstDamagedKey;
+    prefs_file::Damage damage;
     std::string journalMode;   // as SQLite reports it after asking for WAL
 };
+
+// Reads a store that this run cannot write: first as a read-only connection, then, for a folder where
+// not even SQLite's shared-memory file can be made, as an immutable file. The handle is closed again:
+// nothing will be written through it.
+int PrefsStore::readValues(sqlite3* db, Opened& r) {
+    auto put = [&r](std::string key, Value value) { r.values.insert_or_assign(std::move(key), std::move(value)); };
+    return prefs_file::readAll(db, put, r.damage);
+}
+
+PrefsStore::Opened PrefsStore::readWithoutWriting(const std::string& filePath, std::string whyNotWritable) {
+    Opened r;
+    const std::string attempts[] = {filePath, prefs_file::immutableUri(filePath)};
+    const int flags[] = {SQLITE_OPEN_READONLY, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI};
+    std::string lastFailure;
+    for (int i = 0; i < 2; ++i) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(attempts[i].c_str(), &db, flags[i], nullptr);
+        prefs_file::Judgement j{prefs_file::Verdict::Failed, rc, prefs_file::describe(db, rc)};
+        if (rc == SQLITE_OK) j = prefs_file::judge(db);
+        if (j.verdict == prefs_file::Verdict::Ours) {
+            rc = readValues(db, r);
+            if (rc != SQLITE_OK) j = {prefs_file::Verdict::Failed, rc, prefs_file::describe(db, rc)};
+        }
+        sqlite3_close_v2(db);
+        switch (j.verdict) {
+            case prefs_file::Verdict::Ours:
+            case prefs_file::Verdict::Empty:
+                r.outcome = Outcome::ReadOnly;
+                r.reason = std::move(whyNotWritable);
+                return r;
+            case prefs_file::Verdict::Foreign:
+                r.outcome = Outcome::Unusable;
+                r.reason = j.reason;
+                return r;
+            case prefs_file::Verdict::Failed:
+                r.values.clear();
+                lastFailure = j.reason;
+                if (!cannotWrite(j.rc) && fileIsBad(j.rc)) {
+                    r.outcome = Outcome::Unusable;
+                    r.reason = j.reason;
+                    return r;
+                }
+                break;
+        }
+    }
+    r.outcome = Outcome::Unusable;
+    r.reason = "cannot be read: " + lastFailure;
+    return r;
+}
 
 PrefsStore::Opened PrefsStore::openFile(const std::string& filePath) {
     Opened r;
@@ -170,58 +143,57 @@ PrefsStore::Opened PrefsStore::openFile(const std::string& filePath) {
     // says the place is (or the moment): a failure there is never a reason to move anything aside.
     auto fail = [&](sqlite3* db, int rc, std::string reason) {
         r.outcome = existed && fileIsBad(rc) ? Outcome::Unusable : Outcome::Unavailable;
-        r.reason = reason.empty() ? describe(db, rc) : std::move(reason);
+        r.reason = reason.empty() ? prefs_file::describe(db, rc) : std::move(reason);
         if (r.upsert != nullptr) sqlite3_finalize(r.upsert);
         r.upsert = nullptr;
         sqlite3_close_v2(db);
         r.values.clear();
         return std::move(r);
     };
+    auto readOnly = [&](sqlite3* db, std::string why) {
+        sqlite3_close_v2(db);
+        const std::string folder = fs::path(filePath).parent_path().string();
+        if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) why = "its folder is read-only";
+        return readWithoutWriting(filePath, std::move(why));
+    };
 
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(filePath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return fail(db, rc, {});
-    if (sqlite3_db_readonly(db, "main") == 1) return fail(db, SQLITE_READONLY, "the file is read-only");
+    if (rc != SQLITE_OK) return existed ? readOnly(db, prefs_file::describe(db, rc)) : fail(db, rc, {});
+    if (sqlite3_db_readonly(db, "main") == 1) return readOnly(db, "the file is read-only");
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Closing would fold a journal left beside a foreign file into it: the file moved aside must be
+    // the one that was found.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // Look before changing anything: a foreign file is moved aside as it was found.
-    std::string check;
-    if (!queryOne(db, "PRAGMA quick_check", check, rc)) return fail(db, rc, {});
-    if (check != "ok") return fail(db, SQLITE_CORRUPT, "integrity check: " + check);
-    std::string appId, version, tables;
-    if (!queryOne(db, "PRAGMA application_id", appId, rc) || !queryOne(db, "PRAGMA user_version", version, rc) ||
-        !queryOne(db, "SELECT count(*) FROM sqlite_schema", tables, rc))
-        return fail(db, rc, {});
-    if (appId == "0" && version == "0" && tables == "0") {
-        rc = sqlite3_exec(db, createSchemaSql().c_str(), nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return fail(db, rc, {});
-    } else if (appId != std::to_string(kApplicationId) || version != std::to_string(kSchemaVersion)) {
-        return fail(db, SQLITE_FORMAT,
-                    "not a store of this game (application id " + appId + ", schema version " + version + ")");
+    const prefs_file::Judgement j = prefs_file::judge(db);
+    switch (j.verdict) {
+        case prefs_file::Verdict::Failed:
+            if (existed && cannotWrite(j.rc)) return readOnly(db, j.reason);
+            return fail(db, j.rc, j.reason);
+        case prefs_file::Verdict::Foreign: return fail(db, SQLITE_FORMAT, j.reason);
+        case prefs_file::Verdict::Empty:
+            rc = sqlite3_exec(db, prefs_file::createSchemaSql().c_str(), nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK && existed && cannotWrite(rc)) return readOnly(db, prefs_file::describe(db, rc));
+            if (rc != SQLITE_OK) return fail(db, rc, {});
+            break;
+        case prefs_file::Verdict::Ours: break;
     }
 
     // WAL with synchronous=NORMAL: a commit is one append without a sync, yet once it returns the data is
     // in the operating system's hands and survives the process dying; only a power loss can take back the
     // last commits, which flush() guards against.
-    if (!queryOne(db, "PRAGMA journal_mode = WAL", r.journalMode, rc)) return fail(db, rc, {});
+    if (!prefs_file::queryOne(db, "PRAGMA journal_mode = WAL", r.journalMode, rc)) {
+        if (cannotWrite(rc)) return readOnly(db, prefs_file::describe(db, rc));
+        return fail(db, rc, {});
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(db, rc, {});
 
-    sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(db, kSelectAll, -1, &st, nullptr);
+    rc = readValues(db, r);
     if (rc != SQLITE_OK) return fail(db, rc, {});
-    std::string key;
-    Value value;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        if (readRow(st, key, value)) {
-            r.values.insert_or_assign(key, std::move(value));
-        } else if (r.damagedRows++ == 0) {
-            r.firstDamagedKey = key;
-        }
-    }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return fail(db, rc, {});
-
     rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &r.upsert, nullptr);
     if (rc != SQLITE_OK) return fail(db, rc, {});
     r.outcome = Outcome::Ready;
@@ -230,54 +202,81 @@ PrefsStore::Opened PrefsStore::openFile(const std::string& filePath) {
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& filePath, Log& log) {
+    auto inMemory = [&] {
+        Opened none;
+        return std::unique_ptr<PrefsStore>(new PrefsStore(log, filePath, std::move(none)));
+    };
     const std::string folder = fs::path(filePath).parent_path().string();
     if (!folder.empty() && !ensureDir(folder)) {
         log.error("PrefsStore: cannot create the folder " + folder + " for " + filePath +
                   "; saved values are kept in memory only for this run");
-        return openInMemory(log);
+        return inMemory();
     }
 
     Opened opened = openFile(filePath);
     if (opened.outcome == Outcome::Unusable) {
-        const std::string aside = asidePathFor(filePath);
+        const std::string aside = prefs_file::asidePathFor(filePath);
         std::string why;
-        if (!moveAside(filePath, aside, why)) {
+        if (!prefs_file::moveAside(filePath, aside, why)) {
             log.error("PrefsStore: " + filePath + " is unusable (" + opened.reason + ") and cannot be moved to " +
                       aside + " (" + why + "); saved values are kept in memory only for this run");
-            return openInMemory(log);
+            return inMemory();
         }
         log.error("PrefsStore: " + filePath + " is unusable (" + opened.reason + "); moved it to " + aside +
                   " and started an empty store");
         opened = openFile(filePath);
     }
-    if (opened.outcome != Outcome::Ready) {
+    if (opened.outcome == Outcome::ReadOnly) {
+        log.error("PrefsStore: " + filePath + " cannot be written (" + opened.reason + "); its " +
+                  counted(opened.values.size(), "saved value") +
+                  " serve this run, but nothing new will be kept after it");
+    } else if (opened.outcome != Outcome::Ready) {
         log.error("PrefsStore: cannot open or create " + filePath + " (" + opened.reason +
                   "); saved values are kept in memory only for this run");
-        return openInMemory(log);
+        return inMemory();
     }
 
-    if (opened.damagedRows > 0)
-        log.warning("PrefsStore: " + filePath + ": skipped " + std::to_string(opened.damagedRows) +
-                    " entries without a valid value (the first under key \"" + opened.firstDamagedKey + "\")");
-    if (opened.journalMode != "wal")
+    if (opened.damage.rows > 0)
+        log.warning("PrefsStore: " + filePath + ": skipped " + std::to_string(opened.damage.rows) +
+                    " entries without a valid value (the first under key \"" + opened.damage.firstKey + "\")");
+    if (opened.outcome == Outcome::Ready && opened.journalMode != "wal")
         log.warning("PrefsStore: " + filePath + ": write-ahead journal unavailable, using \"" + opened.journalMode +
                     "\" (writes are slower but just as safe)");
-    return std::unique_ptr<PrefsStore>(
-        new PrefsStore(log, filePath, opened.db, opened.upsert, std::move(opened.values)));
+    return std::unique_ptr<PrefsStore>(new PrefsStore(log, filePath, std::move(opened)));
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::openInMemory(Log& log) {
-    return std::unique_ptr<PrefsStore>(new PrefsStore(log, {}, nullptr, nullptr, {}));
+    return std::unique_ptr<PrefsStore>(new PrefsStore(log, {}, Opened{}));
 }
 
-PrefsStore::PrefsStore(Log& log, std::string filePath, sqlite3* db, sqlite3_stmt* upsert, ValueMap values)
-    : log_(log), filePath_(std::move(filePath)), db_(db), upsert_(upsert), values_(std::move(values)) {}
+PrefsStore::PrefsStore(Log& log, std::string filePath, Opened opened)
+    : log_(log),
+      intendedPath_(std::move(filePath)),
+      db_(opened.db),
+      upsert_(opened.upsert),
+      readOnly_(opened.outcome == Outcome::ReadOnly),
+      values_(std::move(opened.values)) {
+    if (db_ != nullptr || readOnly_) filePath_ = intendedPath_;
+    if (db_ != nullptr) sqlite3_busy_handler(db_, &PrefsStore::onBusy, this);
+}
 
 PrefsStore::~PrefsStore() {
+    if (db_ != nullptr) {
+        mayWait_ = true;  // the last chance: worth one more wait for another process's lock
+        save();
+    }
+    logClosing();
     if (db_ == nullptr) return;
-    retryUnsaved();
     sqlite3_finalize(upsert_);
     sqlite3_close_v2(db_);
+}
+
+int PrefsStore::onBusy(void* self, int attempts) {
+    auto* store = static_cast<PrefsStore*>(self);
+    if (!store->mayWait_ || attempts * kBusyStepMs >= kBusyTimeoutMs) return 0;
+    if (attempts == 0) ++store->lockWaits_;
+    sqlite3_sleep(kBusyStepMs);
+    return 1;
 }
 
 int PrefsStore::getInt(std::string_view key, int def) const {
@@ -309,20 +308,48 @@ void PrefsStore::setString(std::string_view key, std::string_view value) { write
 
 void PrefsStore::write(std::string_view key, Value value) {
     auto it = values_.find(key);
+    if (batchDepth_ > 0 &&
+        std::none_of(undo_.begin(), undo_.end(), [&](const Undo& u) { return u.key == key; })) {
+        Undo u{std::string(key), std::nullopt, unsaved_.find(key) != unsaved_.end()};
+        if (it != values_.end()) u.value = it->second;
+        undo_.push_back(std::move(u));
+    }
     if (it == values_.end()) it = values_.emplace(std::string(key), std::move(value)).first;
     else it->second = std::move(value);
-    if (db_ == nullptr) return;
-
-    if (!commit(it->first, it->second)) {
-        unsaved_.insert(it->first);
-        return;
-    }
-    if (unsaved_.empty()) return;
-    if (const auto u = unsaved_.find(it->first); u != unsaved_.end()) unsaved_.erase(u);
-    retryUnsaved();
+    unsaved_.insert(it->first);
+    if (batchDepth_ == 0) save();
 }
 
-bool PrefsStore::commit(const std::string& key, const Value& value) {
+bool PrefsStore::save() {
+    if (db_ == nullptr || unsaved_.empty()) return unsaved_.empty();
+    // Waiting values go in with the new one, all or nothing: a kill during a retry can never leave half
+    // of a batch that failed before.
+    const bool several = unsaved_.size() > 1;
+    int rc = several ? sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) : SQLITE_OK;
+    for (auto it = unsaved_.begin(); rc == SQLITE_OK && it != unsaved_.end(); ++it) {
+        const auto v = values_.find(*it);
+        if (v != values_.end()) upsert(v->first, v->second, rc);
+    }
+    if (rc == SQLITE_OK && several) {
+        rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK && writeHook_) writeHook_();
+    }
+    if (rc != SQLITE_OK) {
+        if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        reportFailure(rc);
+        return false;
+    }
+    writtenRows_ += unsaved_.size();
+    if (failing_)
+        log_.info("PrefsStore: " + filePath_ + ": saving works again; " + counted(unsaved_.size(), "waiting value") +
+                  " written");
+    failing_ = false;
+    mayWait_ = true;
+    unsaved_.clear();
+    return true;
+}
+
+bool PrefsStore::upsert(const std::string& key, const Value& value, int& rc) {
     sqlite3_stmt* st = upsert_;
     sqlite3_bind_text64(st, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (const int* i = std::get_if<int>(&value)) {
@@ -336,40 +363,83 @@ bool PrefsStore::commit(const std::string& key, const Value& value) {
         sqlite3_bind_text(st, 2, "string", 6, SQLITE_STATIC);
         sqlite3_bind_text64(st, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
-    const int rc = sqlite3_step(st);
+    const int stepped = sqlite3_step(st);
     sqlite3_reset(st);
     // The bindings point into strings that may change before the next write.
     sqlite3_clear_bindings(st);
-
-    if (rc == SQLITE_DONE) {
-        if (failing_) log_.info("PrefsStore: " + filePath_ + ": saving works again");
-        failing_ = false;
-        return true;
-    }
-    if (!failing_)
-        log_.error("PrefsStore: " + filePath_ + ": cannot save key \"" + key + "\": " + describe(db_, rc) +
-                   "; the value is kept for this run and saving is retried");
-    failing_ = true;
-    return false;
+    rc = stepped == SQLITE_DONE ? SQLITE_OK : stepped;
+    if (rc == SQLITE_OK && writeHook_) writeHook_();
+    return rc == SQLITE_OK;
 }
 
-void PrefsStore::retryUnsaved() {
-    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-        const auto v = values_.find(*it);
-        if (v == values_.end() || commit(v->first, v->second)) it = unsaved_.erase(it);
-        else return;
+void PrefsStore::reportFailure(int rc) {
+    lastFailure_ = prefs_file::describe(db_, rc);
+    if (isLock(rc)) mayWait_ = false;
+    if (failing_) return;
+    failing_ = true;
+    if (isLock(rc))
+        log_.error("PrefsStore: " + filePath_ + " is locked by another process (" + lastFailure_ +
+                   "); changes are kept for this run and saved once it is free, and writes no longer wait for it");
+    else
+        log_.error("PrefsStore: " + filePath_ + ": cannot save (" + lastFailure_ +
+                   "); nothing new will be kept after this run unless saving works again"
+                   " (it is retried with each write)");
+}
+
+PrefsStore::Batch::Batch(PrefsStore& store) : store_(store), exceptionsAtStart_(std::uncaught_exceptions()) {
+    ++store_.batchDepth_;
+}
+
+PrefsStore::Batch::~Batch() { store_.endBatch(std::uncaught_exceptions() > exceptionsAtStart_); }
+
+void PrefsStore::endBatch(bool rollBack) {
+    if (--batchDepth_ > 0) return;
+    if (rollBack) {
+        for (auto u = undo_.rbegin(); u != undo_.rend(); ++u) {
+            if (u->value) values_.insert_or_assign(u->key, std::move(*u->value));
+            else values_.erase(u->key);
+            if (!u->wasUnsaved) unsaved_.erase(u->key);
+        }
     }
+    undo_.clear();
+    if (!rollBack) save();
 }
 
 void PrefsStore::flush() {
     if (db_ == nullptr) return;
-    retryUnsaved();
+    save();
     // A full checkpoint syncs the journal, copies it into the main file and syncs that; TRUNCATE then
     // empties the journal, so the main file alone is the whole store.
     const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        log_.warning("PrefsStore: " + filePath_ + ": flush could not complete: " + describe(db_, rc) +
-                     "; every write is still committed");
+    if (rc == SQLITE_OK) return;
+    const std::string still = unsaved_.empty() ? "every write is still committed"
+                                               : counted(unsaved_.size(), "changed value") + " still waiting to be saved";
+    log_.warning("PrefsStore: " + filePath_ + ": flush could not complete: " + prefs_file::describe(db_, rc) + "; " + still);
+}
+
+void PrefsStore::logClosing() {
+    if (intendedPath_.empty()) return;  // a store meant to live in memory: nothing was to be kept
+    const std::string& path = intendedPath_;
+    const std::string n = counted(unsaved_.size(), "changed value");
+    if (db_ != nullptr) {
+        if (unsaved_.empty() && writtenRows_ == 0)
+            log_.info("PrefsStore: closed " + path + ": nothing was changed in this run");
+        else if (unsaved_.empty())
+            log_.info("PrefsStore: closed " + path + ": every change of this run is saved (" +
+                      counted(writtenRows_, "value") + " written)");
+        else
+            log_.error("PrefsStore: closed " + path + ": " + n + " of this run not saved (" +
+                       keyList({unsaved_.begin(), unsaved_.end()}) + "), the file keeps their earlier values; " +
+                       counted(writtenRows_, "value") + " written; the last failure: " + lastFailure_);
+        return;
+    }
+    const std::string what = readOnly_ ? "closed " + path + " unchanged, as it could not be written"
+                                       : "closed the memory-only store that stood in for " + path;
+    if (unsaved_.empty())
+        log_.info("PrefsStore: " + what + "; nothing was changed in this run");
+    else
+        log_.warning("PrefsStore: " + what + "; " + n + " of this run not kept (" +
+                     keyList({unsaved_.begin(), unsaved_.end()}) + ")");
 }
 
 }  // namespace eng

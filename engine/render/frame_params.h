@@ -9,7 +9,7 @@
 namespace eng {
 
 struct CameraParams {
-    glm::mat4 view{1.0f};       // world to camera; the camera looks down its -Z axis
+    glm::mat4 view{1.0f};       // world to camera (cameraView); the camera looks down its +Z axis
     float fovYDegrees = 60.0f;  // vertical field of view
     float nearPlane = 0.1f;     // metres
     float farPlane = 2000.0f;   // metres

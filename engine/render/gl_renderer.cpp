@@ -3,6 +3,7 @@
 #include "engine/render/draw_sort.h"
 #include "engine/render/gl_shader_sources.h"
 #include "engine/render/procedural_texture.h"
+#include "engine/render/view_projection.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -207,10 +208,7 @@ void GlRenderer::beginFrame(const FrameParams& frame) {
     if (const GlRenderTarget* t = targets_.get(frame.target)) frame_.viewportSize = t->size();
     const CameraParams& cam = frame_.camera;
     const float aspect = float(frame_.viewportSize.x) / float(frame_.viewportSize.y);
-    const float nearPlane = std::max(cam.nearPlane, 1e-3f);
-    const glm::mat4 projection = glm::perspective(glm::radians(std::clamp(cam.fovYDegrees, 1.0f, 179.0f)), aspect,
-                                                  nearPlane, std::max(cam.farPlane, nearPlane * 2.0f));
-    viewProj_ = projection * cam.view;
+    viewProj_ = cameraProjection(cam, aspect) * cam.view;
     const glm::mat4 cameraToWorld = glm::inverse(cam.view);
     cameraPos_ = glm::vec3(cameraToWorld[3]);
     viewFrustum_ = Frustum(viewProj_);
@@ -363,9 +361,11 @@ void GlRenderer::skyPass() {
     glUniform3fv(sky_.uniform("uSunColor"), 1, &l.sunColor[0]);
     glDepthFunc(GL_LEQUAL);  // the triangle sits at the far plane: it fills only the cleared depth
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);  // made in clip space: the meshes' winding rule does not apply to it
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++pending_.drawCalls;
+    glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
 }
@@ -418,7 +418,7 @@ void GlRenderer::endFrame() {
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
+    glFrontFace(kFrontFace);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -21,6 +21,11 @@ class GlRenderer final : public Renderer {
 public:
     enum class ShaderKind { Lit, Sky, Shadow, Particle };
 
+    // Meshes wind their triangles counter-clockwise about the outward normal (the normal is
+    // cross(b - a, c - a)). The left-handed view (view_projection.h) mirrors the picture, so an
+    // outward face arrives clockwise on the screen and in the shadow map: clockwise is the front.
+    static constexpr GLenum kFrontFace = GL_CW;
+
     explicit GlRenderer(Log& log, Quality quality = Quality::Medium);
     ~GlRenderer() override;
 

@@ -91,11 +91,8 @@ void RenderSystem::render() {
         frame_.lighting = lightingOf(*settings);
         frame_.shadow.radius = settings->shadowRadius;
     }
-    if (const auto* cam = scene.findObjectOfType<Camera>()) {
-        frame_.camera.view = cam->viewMatrix();
-        frame_.camera.fovYDegrees = cam->fieldOfView;
-        frame_.camera.nearPlane = cam->nearPlane;
-        frame_.camera.farPlane = cam->farPlane;
+    if (const Camera* cam = Camera::main(scene)) {
+        frame_.camera = cam->params();
         frame_.shadow.focus = cam->transform().position() + cam->transform().forward() * 12.0f;
     }
     renderer_->beginFrame(frame_);

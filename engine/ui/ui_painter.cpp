@@ -66,7 +66,14 @@ void UiPainter::circle(vec2 center, float radius, Color c) {
 
 void UiPainter::arc(vec2 center, float radius, float thickness, float from, float to, Color c) {
     if (radius <= 0.0f || thickness <= 0.0f || std::abs(to - from) < 1e-4f) return;
-    list_.PathArcTo(im(center), radius, from, to, arcSegments(radius, to - from));
+    const int n = arcSegments(radius, to - from);
+    if (std::abs(to - from) >= 2.0f * glm::pi<float>() - 1e-4f) {
+        // A whole ring is stroked closed: two open ends meeting would leave a feathered seam.
+        list_.PathArcTo(im(center), radius, from, to - (to - from) / static_cast<float>(n), n - 1);
+        list_.PathStroke(u32(c), ImDrawFlags_Closed, thickness);
+        return;
+    }
+    list_.PathArcTo(im(center), radius, from, to, n);
     list_.PathStroke(u32(c), 0, thickness);
 }
 

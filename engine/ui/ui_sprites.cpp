@@ -55,6 +55,36 @@ void gear(UiPainter& p, const Glyph& g, Color c) {
         p.fan((base + tip) * 0.5f, q, c);
     }
 }
+
+Color lighten(Color c, float f) { return {c.r + (1.0f - c.r) * f, c.g + (1.0f - c.g) * f, c.b + (1.0f - c.b) * f, c.a}; }
+
+// A flame about `base`: a round body of `radius` whose top rises in pointed tongues, the middle
+// one tallest. Drawn in polar steps, so that every point is seen from the base, as a fan needs.
+void flameShape(UiPainter& p, vec2 base, float radius, Color c) {
+    struct Tongue {
+        float at;      // radians from straight up, clockwise on screen
+        float width;   // radians either side where it rises
+        float height;  // multiples of `radius` added at its tip
+    };
+    constexpr Tongue kTongues[] = {{0.12f, 0.95f, 1.3f}, {-1.0f, 0.6f, 0.5f}, {1.05f, 0.5f, 0.35f}};
+    constexpr int kSteps = 96;
+    std::vector<vec2> pts;
+    for (int i = 0; i < kSteps; ++i) {
+        const float phi = -kPi + 2.0f * kPi * static_cast<float>(i) / kSteps;
+        float r = 1.0f;
+        for (const Tongue& t : kTongues) {
+            const float d = 1.0f - std::abs(phi - t.at) / t.width;
+            if (d > 0.0f) r += t.height * d * d;
+        }
+        pts.push_back(base + radius * r * vec2(std::sin(phi), -std::cos(phi)));
+    }
+    p.fan(base, pts, c);
+}
+
+void flame(UiPainter& p, const Glyph& g, Color c) {
+    flameShape(p, g.at(0.5f, 0.66f), g.len(0.27f), c);
+    flameShape(p, g.at(0.5f, 0.76f), g.len(0.14f), lighten(c, 0.7f));
+}
 }  // namespace
 
 bool spriteFillsBox(SpriteKind kind) { return kind == SpriteKind::Rect || kind == SpriteKind::RoundedRect; }
@@ -159,6 +189,7 @@ void drawSprite(UiPainter& p, SpriteKind kind, const UiBox& box, Color c, float 
             break;
         }
         case SpriteKind::Gear: gear(p, g, c); break;
+        case SpriteKind::Flame: flame(p, g, c); break;
         default: break;
     }
 }

@@ -1,6 +1,8 @@
 #include "engine/vehicle/drive_button.h"
 
 #include "engine/core/engine.h"
+#include "engine/ui/ui_painter.h"
+#include "engine/ui/ui_sprites.h"
 
 namespace eng {
 
@@ -19,6 +21,12 @@ bool DriveButton::resolve() {
 }
 
 void DriveButton::Awake() { resolve(); }
+
+void DriveButton::draw(UiPainter& painter, const WidgetFrame& frame) {
+    if (!pressed_) return;
+    const UiBox disc = centredSquare(frame.box);
+    painter.circle(disc.center(), disc.width() * 0.5f, painter.resolve(pressedTint));
+}
 
 void DriveButton::setAction(std::string name) {
     const bool was = pressed_;

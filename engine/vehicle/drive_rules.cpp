@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/glm.hpp>
+
 namespace eng {
 
 Pedals pedalsFor(float throttle, float forwardKmh, float engageKmh) {
@@ -18,19 +20,33 @@ Pedals pedalsFor(float throttle, float forwardKmh, float engageKmh) {
     return {};
 }
 
-float steerLimitDeg(float speedKmh, float maxDeg, float minDeg, float wheelbase, float lateralAccel) {
+float steerLockDeg(float speedKmh, float maxDeg, float wheelbase, float lateralGrip, float tightRadius) {
     const float v = std::abs(speedKmh) / 3.6f;
-    if (v < 0.1f) return maxDeg;
     // A turn of radius R = wheelbase / tan(angle) at speed v pulls v² / R sideways.
-    const float deg = std::atan(wheelbase * lateralAccel / (v * v)) * 180.0f / 3.14159265f;
-    return std::clamp(deg, std::min(minDeg, maxDeg), maxDeg);
+    const float radius = std::min(v * v / std::max(lateralGrip, 1e-3f), tightRadius);
+    if (!(radius > 0.0f)) return maxDeg;
+    return std::min(maxDeg, glm::degrees(std::atan(wheelbase / radius)));
 }
 
-float approachSteer(float current, float target, float rate, float returnRate, float dt) {
-    const bool returning = std::abs(target) < std::abs(current) || target * current < 0.0f;
-    const float step = (returning ? returnRate : rate) * dt;
+float rampSteer(float current, float target, float buildRate, float returnRate, float dt) {
+    target = std::clamp(target, -1.0f, 1.0f);
+    float left = dt;
+    const bool across = current * target < 0.0f;
+    if (across || std::abs(target) < std::abs(current)) {
+        const float stop = across ? 0.0f : target;  // the centre first when crossing it
+        const float need = std::abs(current - stop) / returnRate;
+        if (need >= left) return current + std::copysign(returnRate * left, stop - current);
+        current = stop;
+        left -= need;
+    }
+    const float step = buildRate * left;
     if (target > current) return std::min(target, current + step);
     return std::max(target, current - step);
+}
+
+float stopBrakeDeceleration(float speedKmh, float distance, float least) {
+    const float v = speedKmh / 3.6f;
+    return std::max(least, v * v / (2.0f * std::max(distance, 1e-3f)));
 }
 
 float engineRpm(float wheelRadPerSec, float ratio, float idleRpm) {

@@ -1,5 +1,6 @@
 // The small rules of driving a vehicle, free of any scene so they are tested alone: pedals from the
-// throttle and the speed, steering lock by speed, the automatic gearbox and the engine's torque.
+// throttle and the speed, steering lock by speed, the ramp of on/off steering, the engine stop's
+// brake, the automatic gearbox and the engine's torque.
 #pragma once
 
 #include <vector>
@@ -15,13 +16,23 @@ struct Pedals {
 // within `engageKmh` of standstill the throttle drives in its own direction (back: reverse gear).
 Pedals pedalsFor(float throttle, float forwardKmh, float engageKmh);
 
-// The steering lock in degrees at `speedKmh` for a vehicle of `wheelbase` metres: the angle whose turn
-// asks `lateralAccel` m/s² of the tyres, kept between `minDeg` and `maxDeg`. Full lock thus means the
-// same sideways pull at every speed, a tight turn when slow and a gentle one when fast.
-float steerLimitDeg(float speedKmh, float maxDeg, float minDeg, float wheelbase, float lateralAccel);
+// The steering lock in degrees at `speedKmh` for a vehicle of `wheelbase` metres: the angle whose
+// turn has the radius v² / `lateralGrip` (the tightest turn the tyres hold at that speed), but never
+// wider than `tightRadius` metres, and at most `maxDeg`. Below the speed at which the tyres can just
+// hold `tightRadius`, full lock asks the same sideways pull at every speed; above it, full lock still
+// turns that tight (the tyres then slide), so the tightest curve of a track stays within reach at any
+// speed the car can take it at, and a driver who needs it can have it.
+float steerLockDeg(float speedKmh, float maxDeg, float wheelbase, float lateralGrip, float tightRadius);
 
-// Moves `current` towards `target` by at most `rate` × dt; towards the centre or across it at `returnRate`.
-float approachSteer(float current, float target, float rate, float returnRate, float dt);
+// Digital steering (keys, buttons, d-pad): the lock, as a fraction from -1 to 1, after `dt` seconds
+// of holding towards `target` (-1, 0 or 1) from `current`. It builds at `buildRate` full locks per
+// second away from the centre and returns at `returnRate`; pressing the other way returns through
+// the centre at `returnRate`, then builds on the other side at `buildRate`. Never overshoots.
+float rampSteer(float current, float target, float buildRate, float returnRate, float dt);
+
+// The deceleration in m/s² that halts a vehicle at `speedKmh` within `distance` metres, and at least
+// `least` (so that a slow vehicle still stops promptly): v² / (2 × distance).
+float stopBrakeDeceleration(float speedKmh, float distance, float least);
 
 // Engine revolutions per minute with the wheels turning at `wheelRadPerSec` through `ratio`.
 float engineRpm(float wheelRadPerSec, float ratio, float idleRpm);

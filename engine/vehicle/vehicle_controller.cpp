@@ -75,6 +75,17 @@ void VehicleController::checkTuning() {
         log.error(where + "topSpeedKmh must be above 0; using 130");
         topSpeedKmh = 130.0f;
     }
+    auto positive = [&](float& v, float good, const char* what) {
+        if (v > 0.0f && std::isfinite(v)) return;
+        log.error(where + what + " must be above 0; using " + std::to_string(good));
+        v = good;
+    };
+    positive(steerLateralAccel, 22.0f, "steerLateralAccel");
+    positive(steerTightRadius, 22.0f, "steerTightRadius");
+    positive(steerSpeed, 4.0f, "steerSpeed");
+    positive(steerReturnSpeed, 7.0f, "steerReturnSpeed");
+    positive(stopDistance, 25.0f, "stopDistance");
+    positive(stopDeceleration, 8.0f, "stopDeceleration");
     if (!(finalDrive > 0.0f) || !(reverseRatio > 0.0f)) {
         log.error(where + "finalDrive and reverseRatio must be above 0; using 3.5 and 3.2");
         finalDrive = 3.5f, reverseRatio = 3.2f;
@@ -212,10 +223,12 @@ void VehicleController::FixedUpdate() {
         driven += wheels[i].drive && !(in.handbrake && wheels[i].handbrake);
         held += wheels[i].handbrake;
     }
-    float brake = pedals.brake * brakeForce / static_cast<float>(std::max(n, 1)) * dt;
-    if (drive == 0.0f && pedals.brake == 0.0f) brake = coastBrake / static_cast<float>(std::max(n, 1)) * dt;
-    const float steerLimit = glm::radians(steerLimitDeg(speedKmh(), maxSteerAngle, minSteerAngle, wheelbase(), steerLateralAccel));
-    steer_ = approachSteer(steer_, std::clamp(in.steer, -1.0f, 1.0f), steerSpeed, steerReturnSpeed, dt);
+    const float wheelCount = static_cast<float>(std::max(n, 1));
+    float brake = pedals.brake * brakeForce / wheelCount * dt;
+    if (drive == 0.0f && pedals.brake == 0.0f) brake = coastBrake / wheelCount * dt;
+    if (!engineRunning_) brake = mass * stopBrake_ / wheelCount * dt;
+    keySteer_ = rampSteer(keySteer_, std::clamp(in.steerKeys, -1.0f, 1.0f), steerSpeed, steerReturnSpeed, dt);
+    const float steer = std::clamp(in.steer + keySteer_, -1.0f, 1.0f) * glm::radians(steerLock());
 
     for (int i = 0; i < n; ++i) {
         const WheelDef& w = wheels[i];
@@ -225,7 +238,7 @@ void VehicleController::FixedUpdate() {
         float b = brake;
         if (handbraked) b = std::max(b, handbrakeForce / static_cast<float>(std::max(held, 1)) * dt);
         vehicle_->setBrake(b, i);
-        vehicle_->setSteeringValue(w.steer ? steer_ * steerLimit : 0.0f, i);
+        vehicle_->setSteeringValue(w.steer ? steer : 0.0f, i);
         btWheelInfo& info = vehicle_->getWheelInfo(i);
         info.m_frictionSlip = w.frictionSlip * (handbraked ? handbrakeGrip : 1.0f);
         info.m_maxSuspensionForce = suspensionForceLimit * mass * kGravity;
@@ -298,7 +311,10 @@ TravelDirection VehicleController::direction() const {
     return forwardSpeedKmh() < -kBackwardKmh ? TravelDirection::Backward : TravelDirection::Forward;
 }
 
-void VehicleController::stopEngine() { engineRunning_ = false; }
+void VehicleController::stopEngine() {
+    if (engineRunning_) stopBrake_ = stopBrakeDeceleration(speedKmh(), stopDistance, stopDeceleration);
+    engineRunning_ = false;
+}
 void VehicleController::startEngine() { engineRunning_ = true; }
 
 int VehicleController::wheelsOnGround() const {
@@ -310,6 +326,10 @@ int VehicleController::wheelsOnGround() const {
 
 bool VehicleController::wheelOnGround(int wheel) const {
     return vehicle_ && wheel >= 0 && wheel < vehicle_->getNumWheels() && vehicle_->getWheelInfo(wheel).m_raycastInfo.m_isInContact;
+}
+
+float VehicleController::steerLock() const {
+    return steerLockDeg(speedKmh(), maxSteerAngle, wheelbase(), steerLateralAccel, steerTightRadius);
 }
 
 float VehicleController::steerAngle() const {
@@ -334,14 +354,16 @@ void VehicleController::reflect(Reflect<VehicleController>& r) {
         .field("reverseTopSpeedKmh", &V::reverseTopSpeedKmh)
         .field("reverseEngageKmh", &V::reverseEngageKmh)
         .field("brakeForce", &V::brakeForce)
+        .field("stopDistance", &V::stopDistance)
+        .field("stopDeceleration", &V::stopDeceleration)
         .field("coastBrake", &V::coastBrake)
         .field("handbrakeForce", &V::handbrakeForce)
         .field("handbrakeGrip", &V::handbrakeGrip)
         .field("boostForce", &V::boostForce)
         .field("boostTopSpeedKmh", &V::boostTopSpeedKmh)
         .field("maxSteerAngle", &V::maxSteerAngle)
-        .field("minSteerAngle", &V::minSteerAngle)
         .field("steerLateralAccel", &V::steerLateralAccel)
+        .field("steerTightRadius", &V::steerTightRadius)
         .field("steerSpeed", &V::steerSpeed)
         .field("steerReturnSpeed", &V::steerReturnSpeed)
         .field("antiRoll", &V::antiRoll)

@@ -1,10 +1,11 @@
 // The drivable vehicle of the vehicle package: a Bullet raycast vehicle on the Rigidbody of its own
 // object (the chassis), with four wheels, an engine with an automatic gearbox, brakes, reverse
-// (holding brake at a standstill backs up), steering that narrows with speed (full lock asks the same
-// sideways pull at every speed), anti-roll, downforce,
-// a handbrake and a boost that adds drive while held. It reads the package's VehicleControls unless
-// given an input of its own. Wheel visuals are child objects named in `wheels`; the child "All Audio
-// Sources" (made when absent) keeps the vehicle's sound sources and is never touched.
+// (holding brake at a standstill backs up), steering that narrows with speed (see steerLockDeg), a
+// ramp for on/off steering (keys, d-pad, buttons; see rampSteer) while analogue steering is followed
+// at once, anti-roll, downforce, a handbrake and a boost that adds drive while held. It reads the
+// package's VehicleControls unless given an input of its own. Wheel visuals are child objects named
+// in `wheels`; the child "All Audio Sources" (made when absent) keeps the vehicle's sound sources and
+// is never touched.
 //
 // The tuning below is data, set by the vehicle templates; the defaults make an arcade car of about
 // 1500 kg that tops out near 130 km/h and holds a narrow elevated track. Forces that scale with the
@@ -50,16 +51,18 @@ public:
     float reverseTopSpeedKmh = 35.0f;
     float reverseEngageKmh = 3.0f;        // below this speed, throttle back drives backwards
     float brakeForce = 13000.0f;          // N over all wheels at full brake
+    float stopDistance = 25.0f;           // metres in which the engine stop halts the vehicle from any speed...
+    float stopDeceleration = 8.0f;        // m/s²: ...braking at least this hard
     float coastBrake = 1500.0f;           // N of engine braking and rolling loss without drive
     float handbrakeForce = 7000.0f;       // N over the handbrake wheels
     float handbrakeGrip = 0.5f;           // grip of handbrake wheels while it is held, as a fraction
     float boostForce = 5500.0f;           // N added to the drive while the boost is held
     float boostTopSpeedKmh = 155.0f;
     float maxSteerAngle = 32.0f;          // degrees of the steered wheels at low speed
-    float minSteerAngle = 1.0f;           // degrees the lock never narrows below
-    float steerLateralAccel = 14.0f;      // m/s²: full lock at speed asks this sideways pull of the tyres
-    float steerSpeed = 2.5f;              // full locks per second towards the input
-    float steerReturnSpeed = 4.5f;        // full locks per second back to the centre
+    float steerLateralAccel = 22.0f;      // m/s²: full lock asks this sideways pull of the tyres, up to...
+    float steerTightRadius = 22.0f;       // metres: ...the speed where it turns this tight; faster, it still does
+    float steerSpeed = 4.0f;              // full locks per second a held key builds the lock (0.25 s to full)
+    float steerReturnSpeed = 7.0f;        // full locks per second back to (and through) the centre on release
     float antiRoll = 6.0f;                // N per metre of left-right suspension difference, per kilogram
     float rollInfluence = 0.05f;          // 0 to 1: how much tyre side forces lean the body
     float downforce = 2.5f;               // N per (m/s)² pressing a grounded vehicle down
@@ -72,7 +75,10 @@ public:
     float forwardSpeedKmh() const;  // along the vehicle's forward axis; negative backwards
     TravelDirection direction() const;
     bool engineRunning() const { return engineRunning_; }
-    void stopEngine();   // no more drive or steering; the vehicle coasts, engine braking
+    // No more drive or steering: the lock returns to the centre and the brakes bring the vehicle to a
+    // halt within stopDistance of where it is now (see stopBrakeDeceleration) and hold it there until
+    // startEngine().
+    void stopEngine();
     void startEngine();
     int gear() const { return reversing_ ? -1 : gear_; }  // 0 first; -1 reverse
     float rpm() const { return rpm_; }
@@ -80,6 +86,8 @@ public:
     int wheelsOnGround() const;
     bool wheelOnGround(int wheel) const;
     float steerAngle() const;  // degrees of the steered wheels now, right positive
+    float steerLock() const;   // degrees of full lock at the present speed
+    float keySteer() const { return keySteer_; }  // -1 to 1: the ramped lock of the on/off steering now
 
     // Drives with `input` in place of the package's controls (autopilots, tests); nullopt returns them.
     void setInputOverride(std::optional<DriveInput> input) { override_ = input; }
@@ -117,9 +125,10 @@ private:
     bool reversing_ = false;
     bool boosting_ = false;
     int gear_ = 0;
+    float stopBrake_ = 0.0f;   // m/s² the brakes ask while the engine is stopped
     float shiftPause_ = 0.0f;  // seconds until the gearbox may shift again
     float rpm_ = 0.0f;
-    float steer_ = 0.0f;       // -1 to 1 of the current steering lock
+    float keySteer_ = 0.0f;    // -1 to 1 of the lock, ramped from DriveInput::steerKeys
 };
 
 }  // namespace eng

@@ -10,6 +10,12 @@
 
 namespace game {
 
+namespace {
+constexpr float kSteerBand = 0.1f;      // of full lock: the human lets go of the key this near to where it wants the wheel
+constexpr float kSpeedBelow = 0.5f;     // m/s under the wanted speed the human puts the foot down
+constexpr float kSpeedAbove = 1.5f;     // m/s over it the human brakes; in between it coasts
+}  // namespace
+
 float pursuitSteer(eng::vec3 from, eng::vec3 forward, eng::vec3 right, eng::vec3 target, float maxDegrees) {
     eng::vec3 to = target - from;
     to.y = 0.0f;
@@ -29,47 +35,119 @@ eng::vec3 rightOfTravel(eng::vec3 a, eng::vec3 b) {
     return glm::normalize(eng::vec3(ahead.z, 0.0f, -ahead.x));
 }
 
+int keyTowards(float current, float wanted, float band) {
+    if (wanted > current + band) return 1;
+    if (wanted < current - band) return -1;
+    return 0;
+}
+
 void Autopilot::Start() {
     path_ = scene().findObjectOfType<TrackPath>();
     car_ = gameObject().getComponent<eng::VehicleController>();
     if (!path_ || path_->points.empty()) throw eng::ContentError("the level has no track path to follow");
     if (!car_) throw eng::ContentError("the autopilot's object carries no vehicle controller");
+    if (human) car_->setInputOverride(std::nullopt);
 }
 
-void Autopilot::FixedUpdate() {
-    if (!path_ || !car_) return;
-    const auto& pts = path_->points;
+Autopilot::Sight Autopilot::sightNow() const {
     const eng::Transform& t = transform();
-    const eng::vec3 p = t.position();
-    at_ = path_->nearest(p, at_ > 3 ? at_ - 3 : 0);
-    if (glm::distance(p, pts[at_]) > 20.0f) at_ = path_->nearest(p, 0, pts.size());  // respawned elsewhere
+    return {t.position(), t.forward(), t.right(), car_->forwardSpeedKmh() / 3.6f};
+}
+
+// The sight of reactionSeconds ago, between the two steps either side of it; until the driver has
+// seen that long, the oldest it has.
+Autopilot::Sight Autopilot::delayedSight() {
+    const float steps = std::max(0.0f, reactionSeconds) / eng::Time::kFixedDeltaTime;
+    const size_t keep = static_cast<size_t>(std::ceil(steps)) + 1;
+    seen_.push_back(sightNow());
+    while (seen_.size() > keep) seen_.pop_front();
+    if (seen_.size() < keep) return seen_.front();
+    const float f = static_cast<float>(keep - 1) - steps;  // 0: exactly the oldest; 0.5: half way to the next
+    const Sight& a = seen_[0];
+    const Sight& b = seen_[std::min<size_t>(1, seen_.size() - 1)];
+    return {glm::mix(a.position, b.position, f), glm::mix(a.forward, b.forward, f), glm::mix(a.right, b.right, f),
+            a.speed + (b.speed - a.speed) * f};
+}
+
+Autopilot::Intent Autopilot::decide(const Sight& seen) {
+    const auto& pts = path_->points;
+    at_ = path_->nearest(seen.position, at_ > 3 ? at_ - 3 : 0);
+    if (glm::distance(seen.position, pts[at_]) > 20.0f) at_ = path_->nearest(seen.position, 0, pts.size());  // respawned elsewhere
+    Intent out;
+    if (at_ + 2 >= pts.size()) {
+        out.pathEnded = true;
+        return out;
+    }
     size_t aim = at_;
     float run = 0.0f;
-    while (aim + 1 < pts.size() && run < lookAhead) {
+    const float reach = human ? humanLookAhead : lookAhead;
+    while (aim + 1 < pts.size() && run < reach) {
         run += glm::distance(pts[aim], pts[aim + 1]);
         ++aim;
     }
     const float pathSpeed = steadySpeed > 0.0f ? steadySpeed : aim < path_->speeds.size() ? path_->speeds[aim] : 15.0f;
-    const float wanted = pathSpeed * speedScale;
-    const float speed = car_->forwardSpeedKmh() / 3.6f;
-    eng::DriveInput in;
-    if (at_ + 2 >= pts.size()) {
-        // The path has run out (past the finish): straight on and brake to a stop.
-        in.throttle = speed > 0.5f ? -1.0f : 0.0f;
-        car_->setInputOverride(in);
-        return;
-    }
+    out.speedWanted = pathSpeed * speedScale;
     eng::vec3 target = pts[aim];
     if (lateralOffset != 0.0f) {
         const size_t from = aim > 0 ? aim - 1 : 0;  // the path has at least three points here
         target += rightOfTravel(pts[from], pts[from + 1]) * lateralOffset;
     }
-    in.steer = pursuitSteer(p, t.forward(), t.right(), target, maxSteerDegrees);
-    in.throttle = std::clamp((wanted - speed) * 0.35f, -1.0f, 1.0f);
+    out.steer = pursuitSteer(seen.position, seen.forward, seen.right, target, maxSteerDegrees);
+    out.throttle = std::clamp((out.speedWanted - seen.speed) * 0.35f, -1.0f, 1.0f);
+    return out;
+}
+
+void Autopilot::FixedUpdate() {
+    if (!path_ || !car_) return;
+    if (human) {
+        const Sight seen = delayedSight();
+        driveKeys(decide(seen), seen);
+        return;
+    }
+    const Sight seen = sightNow();
+    const Intent intent = decide(seen);
+    eng::DriveInput in;
+    if (intent.pathEnded) {
+        // The path has run out (past the finish): straight on and brake to a stop.
+        in.throttle = seen.speed > 0.5f ? -1.0f : 0.0f;
+    } else {
+        in.steer = intent.steer;
+        in.throttle = intent.throttle;
+    }
     car_->setInputOverride(in);
 }
 
+// The wheel it feels in its hands is the car's ramped key steering now (no delay: its own hands);
+// where it wants the wheel comes from the delayed sight.
+void Autopilot::driveKeys(const Intent& intent, const Sight& seen) {
+    if (intent.pathEnded) {
+        releaseAll();
+        return;
+    }
+    const int steer = keyTowards(car_->keySteer(), intent.steer, kSteerBand);
+    hold(eng::Key::D, steer > 0);
+    hold(eng::Key::A, steer < 0);
+    hold(eng::Key::W, seen.speed < intent.speedWanted - kSpeedBelow);
+    hold(eng::Key::S, seen.speed > intent.speedWanted + kSpeedAbove);
+}
+
+void Autopilot::hold(eng::Key key, bool down) {
+    bool& held = held_[static_cast<size_t>(key)];
+    if (held == down) return;
+    held = down;
+    engine().input().queue({down ? eng::InputEvent::Kind::Press : eng::InputEvent::Kind::Release, key, {}});
+}
+
+void Autopilot::releaseAll() {
+    for (eng::Key k : {eng::Key::W, eng::Key::S, eng::Key::A, eng::Key::D}) hold(k, false);
+}
+
 void Autopilot::OnDisable() {
+    if (human) {
+        releaseAll();
+        seen_.clear();
+        return;
+    }
     if (car_) car_->setInputOverride(std::nullopt);
 }
 

@@ -1,9 +1,18 @@
-// A driver for tests, benchmarks and the level validator: follows the level's track centre line
-// (or a line beside it) at the speeds the path asks for, by pure pursuit, through the vehicle's
-// input override.
+// A driver for tests, benchmarks and the level validator: follows the level's track centre line (or
+// a line beside it) at the speeds the path asks for (or one steady speed), by pure pursuit. Two kinds
+// of driver:
+//  - ideal (the default): analogue steering and throttle through the vehicle's input override, acting
+//    on what it sees in the same physics step;
+//  - human: the keyboard's on/off keys only (W throttle, S brake, A left, D right), pressed and
+//    released through the engine's Input as a player's keys are, so they go through VehicleControls
+//    and the vehicle's steering ramp; its decisions act on what it saw `reactionSeconds` before.
+// Put on the player's vehicle (by AutopilotRun); it takes the vehicle's input until disabled.
 #pragma once
 
+#include <deque>
+
 #include "engine/core/component.h"
+#include "engine/core/input.h"
 
 namespace eng {
 class VehicleController;
@@ -18,6 +27,9 @@ public:
     float lookAhead = 8.0f;      // metres ahead on the path the car aims at
     float speedScale = 1.0f;     // multiplies the path's speeds
     float maxSteerDegrees = 30.0f;
+    bool human = false;          // drive on keys with a reaction delay (see above)
+    float reactionSeconds = 0.15f;  // human: how old what it acts on is, in seconds of game time
+    float humanLookAhead = 16.0f;   // human: metres ahead it aims at; acting late, it looks further
     float lateralOffset = 0.0f;  // metres right of the centre line (negative: left) of the line it follows
     float steadySpeed = 0.0f;    // metres per second held everywhere; 0 takes the path's speeds
 
@@ -29,14 +41,37 @@ public:
         r.field("lookAhead", &Autopilot::lookAhead)
             .field("speedScale", &Autopilot::speedScale)
             .field("maxSteerDegrees", &Autopilot::maxSteerDegrees)
+            .field("human", &Autopilot::human)
+            .field("reactionSeconds", &Autopilot::reactionSeconds)
+            .field("humanLookAhead", &Autopilot::humanLookAhead)
             .field("lateralOffset", &Autopilot::lateralOffset)
             .field("steadySpeed", &Autopilot::steadySpeed);
     }
 
 private:
+    // What the driver sees of its car at one physics step.
+    struct Sight {
+        eng::vec3 position{0.0f}, forward{0.0f, 0.0f, 1.0f}, right{1.0f, 0.0f, 0.0f};
+        float speed = 0.0f;  // m/s along forward
+    };
+    // What it means to do: a throttle and steer from -1 to 1, or the path has run out.
+    struct Intent {
+        float throttle = 0.0f, steer = 0.0f, speedWanted = 0.0f;
+        bool pathEnded = false;
+    };
+
+    Intent decide(const Sight& seen);
+    Sight sightNow() const;
+    Sight delayedSight();
+    void driveKeys(const Intent& intent, const Sight& seen);
+    void hold(eng::Key key, bool down);
+    void releaseAll();
+
     const TrackPath* path_ = nullptr;
     eng::VehicleController* car_ = nullptr;
     size_t at_ = 0;  // index of the path point last nearest
+    std::deque<Sight> seen_;  // human: the sights of the last reactionSeconds, oldest first
+    bool held_[static_cast<size_t>(eng::Key::Count)] = {};
 };
 
 // The steer (-1 left .. 1 right) that turns a car facing `forward` with `right` as its right
@@ -46,5 +81,9 @@ float pursuitSteer(eng::vec3 from, eng::vec3 forward, eng::vec3 right, eng::vec3
 // The horizontal unit vector to the right of travel from `a` to `b` (the world is left-handed:
 // +Z ahead has +X on its right); +X when the two points share a column.
 eng::vec3 rightOfTravel(eng::vec3 a, eng::vec3 b);
+
+// The on/off key a driver holds to bring a ramped control at `current` towards `wanted` (both -1 to
+// 1): +1 (the right or accelerate key), -1 (the other one) or 0 (neither) within `band` of it.
+int keyTowards(float current, float wanted, float band);
 
 }  // namespace game

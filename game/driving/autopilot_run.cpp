@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "game/driving/autopilot.h"
 #include "game/driving/player_extra_task_handler.h"
+#include "game/driving/track_path.h"
 #include "game/flow/saved_keys.h"
 #include "game/level/gameplay_handler.h"
 
@@ -15,22 +16,37 @@ namespace game {
 std::string AutopilotOutcome::json() const {
     char buf[320];
     std::snprintf(buf, sizeof buf,
-                  "{\"level\":%d,\"outcome\":\"%s\",\"time_left\":%.1f,\"coins\":%d,\"stars\":%d,\"game_seconds\":%.1f,"
+                  "{\"level\":%d,\"autopilot\":\"%s\",\"outcome\":\"%s\",\"time_left\":%.1f,\"coins\":%d,\"stars\":%d,\"game_seconds\":%.1f,"
                   "\"wall_seconds\":%.3f,\"cash\":%d}",
-                  level, finished ? "finished" : "failed", timeLeft, coins, stars, gameSeconds, wallSeconds, cash);
+                  level, human ? "human" : "ideal", finished ? "finished" : "failed", timeLeft, coins, stars, gameSeconds, wallSeconds, cash);
     return buf;
 }
 
+std::string AutopilotRun::noPath() const {
+    return "--autopilot: level " + std::to_string(level_) + " has no car on a path to follow (no such level, or its content did not load)";
+}
+
 bool AutopilotRun::step(eng::Engine& engine) {
-    if (outcome_) return true;
+    if (outcome_ || !refusal_.empty()) return true;
+    ++steps_;
     if (!engine.isLive(levelHandler_)) levelHandler_ = engine.scene().findObjectOfType<GameplayHandler>();
     if (!engine.isLive(player_)) player_ = engine.scene().findObjectOfType<PlayerExtraTaskHandler>();
     GameplayHandler* level = levelHandler_;
     PlayerExtraTaskHandler* player = player_;
-    if (!level || !player) return false;
+    if (!level || !player) {
+        // The level scene builds its car on its first frame; a scene that has none by the second
+        // never will, and the drive would wait for ever.
+        if (steps_ > 1) refusal_ = level ? noPath() : "--autopilot drives a level, and scene " +
+                                                          std::to_string(engine.scenes().activeSceneIndex()) + " is not the level scene";
+        return !refusal_.empty();
+    }
     if (!attached_) {
+        if (!engine.scene().findObjectOfType<TrackPath>()) {
+            refusal_ = noPath();
+            return true;
+        }
         attached_ = true;
-        player->gameObject().addComponent<Autopilot>();
+        player->gameObject().addComponent<Autopilot>().human = human_;
         startGame_ = engine.time().time;
         startWall_ = std::chrono::steady_clock::now();
         return false;
@@ -42,6 +58,7 @@ bool AutopilotRun::step(eng::Engine& engine) {
     auto& prefs = engine.get<eng::PrefsStore>();
     AutopilotOutcome o;
     o.level = level_;
+    o.human = human_;
     o.finished = finished;
     o.timeLeft = level->currentLevel_Ttime;
     o.coins = level->coins_Collected;

@@ -1,5 +1,5 @@
-// A level driven by the autopilot from its first frame to its outcome: puts the autopilot on the
-// player's vehicle, watches for the finish (the complete panel's buttons become usable) or a
+// A level driven by the autopilot from its first frame to its outcome: puts the autopilot (ideal or
+// human, see Autopilot) on the player's vehicle, watches for the finish (the complete panel's buttons become usable) or a
 // failure (the continue offer), and reports the run as one JSON line.
 #pragma once
 
@@ -18,6 +18,7 @@ class PlayerExtraTaskHandler;
 
 struct AutopilotOutcome {
     int level = 0;
+    bool human = false;       // the human autopilot drove
     bool finished = false;    // false: failed (a fall or the time ran out)
     float timeLeft = 0.0f;    // seconds
     int coins = 0;
@@ -30,16 +31,23 @@ struct AutopilotOutcome {
 
 class AutopilotRun {
 public:
-    explicit AutopilotRun(int level) : level_(level) {}
-    // After each frame; true once the outcome is known.
+    explicit AutopilotRun(int level, bool human = false) : level_(level), human_(human) {}
+    // After each frame; true once the outcome is known, or once the run is refused because what
+    // was opened is no level, or a level without the path the autopilot follows.
     bool step(eng::Engine& engine);
     const std::optional<AutopilotOutcome>& outcome() const { return outcome_; }
+    const std::string& refusal() const { return refusal_; }  // empty unless refused
 
 private:
+    std::string noPath() const;
+
     int level_;
+    bool human_;
     GameplayHandler* levelHandler_ = nullptr;  // found once, checked for life each frame
     PlayerExtraTaskHandler* player_ = nullptr;
     bool attached_ = false;
+    int steps_ = 0;
+    std::string refusal_;
     double startGame_ = 0.0;
     std::chrono::steady_clock::time_point startWall_;
     std::optional<AutopilotOutcome> outcome_;

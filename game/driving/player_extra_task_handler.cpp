@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
+#include "engine/vehicle/vehicle_controller.h"
 #include "game/level/gameplay_handler.h"
 
 namespace game {
@@ -33,6 +34,19 @@ void PlayerExtraTaskHandler::Start() {
     if (auto* coinSource = scene().find("CoinAudioSource")) coinAudioSource = coinSource->getComponent<eng::AudioSource>();
     gameplayHandler = scene().findObjectOfType<GameplayHandler>();
     rb = gameObject().getComponent<eng::Rigidbody>();
+    vehicle_ = gameObject().getComponent<eng::VehicleController>();
+}
+
+void PlayerExtraTaskHandler::playOneShot(const char* clip, float volumeScale) {
+    if (!coinAudioSource) throw eng::ContentError("the coin audio source is missing");
+    coinAudioSource->PlayOneShot(clip, volumeScale);
+}
+
+void PlayerExtraTaskHandler::FixedUpdate() {
+    if (!vehicle_ || !rb) return;
+    // The wheels' contact is that of the last physics step, which is what a landing is heard from.
+    if (landedThisStep(air_, vehicle_->wheelsOnGround(), rb->isKinematic(), eng::Time::kFixedDeltaTime))
+        playOneShot(kLandSound, landingVolume(-rb->velocity().y));
 }
 
 GameplayHandler& PlayerExtraTaskHandler::level() const {
@@ -52,6 +66,7 @@ void PlayerExtraTaskHandler::OnTriggerEnter(eng::Collider& other) {
     if (tag == "MovingHurdles") {
         gameObject().setParent(&volume);
         if (zephCam) zephCam->setParent(&volume);
+        playOneShot(kHitSound, kHurdleHitVolume);
     } else if (tag == "EndTrigger") {
         level().useTimer = false;
         invoke("levelCompleted", kFinishDelay);
@@ -71,9 +86,11 @@ void PlayerExtraTaskHandler::OnTriggerEnter(eng::Collider& other) {
         broken->setActive(true);
         broken->setParent(nullptr);
         volume.setActive(false);
+        playOneShot(kHitSound, kCrateHitVolume);
     } else if (tag == "FailTrigger") {
         grounded = true;
         isfall = true;
+        playOneShot(kFallSound, 1.0f);
         level().LevelFailed();
     } else if (tag == "Ground" || tag == "JumpTrigger") {
         grounded = true;

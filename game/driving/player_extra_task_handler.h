@@ -1,13 +1,17 @@
 // Turns the trigger volumes the player's vehicle meets into game events by their tags: coins,
 // time pickups, boosts, breakable props, moving hurdles, ground, fail and end volumes. Sits on
-// the vehicle's root object; other components find the player through it.
+// the vehicle's root object; other components find the player through it. It also sounds the
+// car's knocks: a hit on a crate or a hurdle, and a landing after a jump (driving_sounds.h),
+// through the level's coin audio source.
 #pragma once
 
 #include "engine/core/component.h"
+#include "game/driving/driving_sounds.h"
 
 namespace eng {
 class AudioSource;
 class Rigidbody;
+class VehicleController;
 }  // namespace eng
 
 namespace game {
@@ -31,6 +35,7 @@ public:
     eng::GameObject* boostParticle = nullptr;
 
     void Start() override;
+    void FixedUpdate() override;  // watches the wheels for a landing
     void Update() override;
     void OnTriggerEnter(eng::Collider& other) override;
     void OnTriggerStay(eng::Collider& other) override;
@@ -43,6 +48,10 @@ public:
 
 private:
     GameplayHandler& level() const;
+    void playOneShot(const char* clip, float volumeScale);
+
+    eng::VehicleController* vehicle_ = nullptr;  // the vehicle package's car on this object, if any
+    AirTime air_;
 };
 
 }  // namespace game

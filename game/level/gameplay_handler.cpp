@@ -8,9 +8,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/driving/driving_sounds.h"
 #include "game/driving/player_extra_task_handler.h"
 #include "game/driving/vehicle_package.h"
 #include "game/flow/saved_keys.h"
+#include "game/flow/saved_values.h"
 #include "game/level/level_complete_handler.h"
 #include "game/level/level_rules.h"
 #include "game/level/watch_video_handler.h"
@@ -30,6 +32,12 @@ void show(eng::GameObject* go, bool on) {
 eng::Text& text(eng::Text* t, const char* field) {
     if (!t) throw eng::ContentError(std::string("text widget ") + field + " is not set");
     return *t;
+}
+// Vehicle templates are numbered from 1 without gaps.
+int vehicleTemplateCount(const eng::Resources& resources) {
+    int n = 0;
+    while (resources.exists("Vehicle" + std::to_string(n + 1))) ++n;
+    return n;
 }
 }  // namespace
 
@@ -75,7 +83,8 @@ void GameplayHandler::reflect(eng::Reflect<GameplayHandler>& r) {
         .method("WatchVideoForRespawn", &GameplayHandler::WatchVideoForRespawn)
         .method("VideoWatchedTest", &GameplayHandler::VideoWatchedTest)
         .method("Respawn", &GameplayHandler::Respawn)
-        .method("NOVideoFound", &GameplayHandler::NOVideoFound);
+        .method("NOVideoFound", &GameplayHandler::NOVideoFound)
+        .method("PlayFailSound", &GameplayHandler::PlayFailSound);
 }
 
 void GameplayHandler::Awake() {
@@ -97,8 +106,9 @@ void GameplayHandler::Awake() {
 }
 
 void GameplayHandler::InstantiateVehicle(int category_Selected) {
-    const int n = engine().get<eng::PrefsStore>().getInt(selectedItemKey(category_Selected)) + 1;
-    engine().resources().require("Vehicle" + std::to_string(n));
+    const int item = readIndex(engine().get<eng::PrefsStore>(), selectedItemKey(category_Selected),
+                               vehicleTemplateCount(engine().resources()), 0, "the vehicle templates", engine().log());
+    engine().resources().require("Vehicle" + std::to_string(item + 1));
 }
 
 void GameplayHandler::Update() {
@@ -142,7 +152,9 @@ void GameplayHandler::Paused() {
 
 void GameplayHandler::ChangeController() {
     const int type = engine().get<eng::PrefsStore>().getInt(kControllerDPDV);
-    if (type >= 0 && type <= 2) setControllerType(engine(), type);
+    if (indexWithin(type, 3)) setControllerType(engine(), type);
+    else engine().log().warning("saved value " + std::to_string(type) + " under \"" + std::string(kControllerDPDV) +
+                                "\" names no control type (0 to 2); the controls stay as they are");
 }
 
 void GameplayHandler::GenericButtonHandler(std::string Name) {
@@ -190,13 +202,18 @@ void GameplayHandler::LevelCompleted() {
     show(winParticleEffect, false);
     scene().require("All Audio Sources").setActive(false);
     show(levelCompletePanel, true);
-    prefs.setInt(kMaxClearedLevelNo, unlockAfter(level, prefs.getInt(kMaxClearedLevelNo)));
     const std::string starsKey = levelStarsKey(level);
-    prefs.setInt(starsKey, 1);
-    if (static_cast<float>(currentLevel_Tcoins) / kCoinStarDivisor <= static_cast<float>(coins_Collected))
-        prefs.setInt(starsKey, prefs.getInt(starsKey) + 1);
-    if (currentLevel_Ttime >= eng::at(levels_Data, level, "levels_Data").total_Time / kTimeStarDivisor)
-        prefs.setInt(starsKey, prefs.getInt(starsKey) + 1);
+    {
+        // The unlock and the rating are one result: a kill in between must not keep half of it.
+        eng::PrefsStore::Batch result(prefs);
+        const int unlocked =
+            readIndex(prefs, kMaxClearedLevelNo, kUnlockCeiling + 2, 0, "the unlockable levels", engine().log());
+        prefs.setInt(kMaxClearedLevelNo, unlockAfter(level, unlocked));
+        prefs.setInt(starsKey, 1);
+        if (coinStarEarned(coins_Collected, currentLevel_Tcoins)) addToSaved(prefs, starsKey, 1, engine().log());
+        if (timeStarEarned(currentLevel_Ttime, eng::at(levels_Data, level, "levels_Data").total_Time))
+            addToSaved(prefs, starsKey, 1, engine().log());
+    }
     text(remainingTimeText, "remainingTimeText").setText(game::remainingTimeText(currentLevel_Ttime));
     show(gameplaypanel, false);
     invoke("ChangeCameraMode", 0.5f);
@@ -226,8 +243,7 @@ void GameplayHandler::completeSequence(int n, const char* self) {
     } else if (count == n + 1) {
         const int reward = levelReward(coins_Collected);
         counterOf(totalCashText, "totalCashText").SetNumber(static_cast<float>(reward));
-        auto& prefs = engine().get<eng::PrefsStore>();
-        prefs.setInt(kPlayerCash, prefs.getInt(kPlayerCash) + reward);
+        addToSaved(engine().get<eng::PrefsStore>(), kPlayerCash, reward, engine().log());
         invoke("EnableCompleteButtons", 1.0f);
     }
     ++count;
@@ -248,9 +264,24 @@ eng::GameObject& GameplayHandler::player() const {
 
 void GameplayHandler::LevelFailed() {
     show(completeCollider, false);
-    if (auto* rb = player().getComponent<eng::Rigidbody>()) rb->setKinematic(true);
+    eng::GameObject& car = player();
+    if (auto* rb = car.getComponent<eng::Rigidbody>()) rb->setKinematic(true);
     show(watchVideoPanel, true);
     show(gameplaypanel, false);
+    // A time-out fails again every frame until the game stops: one jingle per failure. After a
+    // fall it waits for the fall's whoosh to pass.
+    if (failSounded_) return;
+    failSounded_ = true;
+    const auto* handler = car.getComponent<PlayerExtraTaskHandler>();
+    if (handler && handler->isfall)
+        invoke("PlayFailSound", kFailAfterFall);
+    else
+        PlayFailSound();
+}
+
+void GameplayHandler::PlayFailSound() {
+    if (!musicAudioSource) throw eng::ContentError("musicAudioSource is not set");
+    musicAudioSource->PlayOneShot(kFailSound, kFailVolume);
 }
 
 void GameplayHandler::WatchVideoForRespawn() { AdsManager::Instance(engine()).ShowRewardedVidADS(); }
@@ -263,6 +294,7 @@ void GameplayHandler::VideoWatchedTest() {
     show(watchVideoPanel, false);
     show(gameplaypanel, true);
     currentLevel_Ttime += kContinueBonus;
+    failSounded_ = false;
     auto* handler = car.getComponent<PlayerExtraTaskHandler>();
     if (handler->isfall) {
         handler->isfall = false;

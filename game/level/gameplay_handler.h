@@ -1,6 +1,6 @@
 // The controller of one level run in the level scene: builds the chosen level and vehicle,
 // runs the timer, the coin counter, pause and the panel buttons, and carries the completion
-// and the failure-and-continue sequences.
+// and the failure-and-continue sequences (the failure sounds its jingle once per failure).
 #pragma once
 
 #include <string>
@@ -91,6 +91,8 @@ public:
     void VideoWatchedTest();
     void Respawn();
     void NOVideoFound();
+    void PlayFailSound();  // the failure's jingle on the music source
+
 
     static void reflect(eng::Reflect<GameplayHandler>& r);
 
@@ -98,6 +100,8 @@ private:
     void completeSequence(int stars, const char* self);
     eng::GameObject& player() const;  // the vehicle: the object carrying PlayerExtraTaskHandler
     LevelCompleteHandler& counterOf(eng::Text* text, const char* field) const;
+
+    bool failSounded_ = false;  // this failure's jingle is played or due; a continue clears it
 };
 
 }  // namespace game

@@ -6,11 +6,29 @@
 
 namespace game {
 
+bool coinStarEarned(int coinsCollected, int coinsCounted) {
+    return static_cast<float>(coinsCounted) / kCoinStarDivisor <= static_cast<float>(coinsCollected);
+}
+
+bool timeStarEarned(float timeLeft, float timeLimit) { return timeLeft >= timeLimit / kTimeStarDivisor; }
+
 int starRating(int coinsCollected, int coinsCounted, float timeLeft, float timeLimit) {
-    int stars = 1;
-    if (static_cast<float>(coinsCounted) / kCoinStarDivisor <= static_cast<float>(coinsCollected)) ++stars;
-    if (timeLeft >= timeLimit / kTimeStarDivisor) ++stars;
-    return stars;
+    return 1 + (coinStarEarned(coinsCollected, coinsCounted) ? 1 : 0) + (timeStarEarned(timeLeft, timeLimit) ? 1 : 0);
+}
+
+// Both thresholds are found by asking the rules themselves, so that what a player is told can
+// never drift from what the completion pays.
+int coinsForCoinStar(int coinsCounted) {
+    int n = 0;
+    while (n < coinsCounted && !coinStarEarned(n, coinsCounted)) ++n;
+    return n;
+}
+
+int secondsForTimeStar(float timeLimit) {
+    if (!(timeLimit > 0.0f) || timeLimit > 1e6f) return 0;  // no limit, or none a clock could show
+    int s = static_cast<int>(std::floor(timeLimit / kTimeStarDivisor));
+    while (!timeStarEarned(static_cast<float>(s), timeLimit)) ++s;
+    return s;
 }
 
 int levelReward(int coinsCollected) { return kBaseReward + kCoinReward * coinsCollected; }

@@ -22,8 +22,17 @@ inline constexpr float kTimePickupBonus = 20.0f;  // seconds added by a time pic
 inline constexpr float kCoinSpin = 150.0f;        // degrees per second of game time
 inline constexpr float kOfferSeconds = 10.0f;     // length of the continue offer
 
-// 1 + the coin star + the time star, in 32-bit floating point.
+// The two stars a run can add to the one every finish earns, in 32-bit floating point: the coin
+// star for collected >= counted / 1.5, the time star for time left >= limit / 3.
+bool coinStarEarned(int coinsCollected, int coinsCounted);
+bool timeStarEarned(float timeLeft, float timeLimit);
+// 1 + the coin star + the time star.
 int starRating(int coinsCollected, int coinsCounted, float timeLeft, float timeLimit);
+// The fewest coins that earn the coin star of a level counting `coinsCounted` (0 when none count).
+int coinsForCoinStar(int coinsCounted);
+// The fewest whole seconds left on the clock that earn the time star of a `timeLimit` level
+// (seconds); 0 for a limit that is not above 0 (or not a number, or beyond a million).
+int secondsForTimeStar(float timeLimit);
 // 100 + 20 per collected coin.
 int levelReward(int coinsCollected);
 // The unlock value after completing `level` with `stored` saved: level + 1 when stored is below

@@ -96,6 +96,8 @@ def level_scene():
         button("Pause", "", [bind("Paused")], (1.0, 0.0), (84, 84), (-70, 56), icon="Pause"),
         button("CameraButton", "", [bind("ChangeCamera", target="ZephCamera", component="CameraHandler")], (1.0, 0.0), (84, 84), (-170, 56), icon="Camera"),
         drive_controls(),
+        speedometer(),
+        goal_banner(),
     ])
     controller = node(GH, [{
         "type": "GameplayHandler",
@@ -133,27 +135,71 @@ def level_scene():
     return {"objects": objects}
 
 
-def drive_button(name, action, sprite, anchor, pos, size=(130, 130), color="#ffffff55"):
-    return image(name, sprite, anchor, size, pos, color=color, extra=[{"type": "DriveButton", "action": action}])
+HUD = "Canvas/GameplayPanel"
+# The driving controls float over sky, cloud and road alike: a dark translucent disc shows against
+# white cloud, its light rim against the dark road, and the glyph sits on the disc.
+CONTROL_BACKING = "#0b1633a6"
+CONTROL_RIM = "#ffffffb3"
+
+
+def drive_button(name, action, sprite, anchor, pos, size=130, color="#ffffff"):
+    glyph = round(size * 0.62)
+    return node(name, [rect(anchor, (size, size), pos), {"type": "Image", "sprite": "Circle", "color": CONTROL_BACKING},
+                       {"type": "DriveButton", "action": action}], [
+        image("Rim", "Ring", size=(size, size), color=CONTROL_RIM, thickness=4, raycastTarget=False),
+        image("Glyph", sprite, size=(glyph, glyph), color=color, raycastTarget=False),
+    ])
 
 
 def drive_controls():
     """The on-screen driving controls; the layout shows the group of the chosen controller type."""
-    base = "Canvas/GameplayPanel/DriveControls"
+    base = f"{HUD}/DriveControls"
     return node("DriveControls", [stretch(), {"type": "DriveControlsLayout", "buttons": f"{base}/Buttons",
                                               "tilt": f"{base}/Tilt", "steeringWheel": f"{base}/Wheel"}], [
         node("Pedals", [stretch()], [
-            drive_button("Accelerate", "Accelerate", "arrowUp", (1.0, 1.0), (-100, -110), color="#36c95a88"),
-            drive_button("Brake", "Brake", "arrowDown", (1.0, 1.0), (-250, -90), (110, 110), color="#ff4d5e88"),
-            drive_button("Boost", "Boost", "next", (1.0, 1.0), (-110, -260), (110, 110), color="#ffc93388"),
+            drive_button("Accelerate", "Accelerate", "ArrowUp", (1.0, 1.0), (-100, -110), color="#4ee06f"),
+            drive_button("Brake", "Brake", "ArrowDown", (1.0, 1.0), (-250, -90), 110, color="#ff5d6c"),
+            drive_button("Boost", "Boost", "Flame", (1.0, 1.0), (-110, -260), 110, color="#ffb02e"),
         ]),
         node("Buttons", [stretch()], [
-            drive_button("Left", "Left", "arrowLeft", (0.0, 1.0), (100, -110)),
-            drive_button("Right", "Right", "arrowRight", (0.0, 1.0), (260, -110)),
+            drive_button("Left", "Left", "ArrowLeft", (0.0, 1.0), (100, -110)),
+            drive_button("Right", "Right", "ArrowRight", (0.0, 1.0), (260, -110)),
         ]),
         node("Tilt", [stretch()], [text("Hint", "Tilt to steer", (0.0, 1.0), (300, 50), (190, -60), font=28)], active=False),
-        node("Wheel", [stretch()], [image("Rim", "ring", (0.0, 1.0), (220, 220), (170, -150), color="#ffffff66", thickness=22,
-                                          extra=[{"type": "SteeringWheel"}])], active=False),
+        node("Wheel", [stretch()], [
+            node("Rim", [rect((0.0, 1.0), (220, 220), (170, -150)),
+                         {"type": "Image", "sprite": "Ring", "color": CONTROL_BACKING, "thickness": 36}, {"type": "SteeringWheel"}], [
+                image("Ring", "Ring", size=(204, 204), color="#ffffffd9", thickness=16, raycastTarget=False),
+                image("SpokesShade", "Rect", size=(180, 24), color=CONTROL_BACKING, raycastTarget=False),
+                image("ColumnShade", "Rect", (0.5, 0.5), (24, 90), (0, 45), color=CONTROL_BACKING, raycastTarget=False),
+                image("Spokes", "Rect", size=(176, 10), color="#ffffffd9", raycastTarget=False),
+                image("Column", "Rect", (0.5, 0.5), (10, 88), (0, 44), color="#ffffffd9", raycastTarget=False),
+                image("Hub", "Circle", size=(58, 58), color="#0b1633e6", raycastTarget=False),
+            ]),
+        ], active=False),
+    ])
+
+
+def speedometer():
+    """Bottom centre, between the steering buttons and the pedals, below the car."""
+    path = f"{HUD}/Speedometer"
+    return node("Speedometer", [rect((0.5, 1.0), (250, 96), (0, -64)), {"type": "Image", "sprite": "RoundedRect", "color": "track", "raycastTarget": False},
+                                {"type": "Speedometer", "speedText": f"{path}/Value", "speedBar": f"{path}/Bar"}], [
+        text("Value", "0", (0.5, 0.0), (150, 60), (-38, 38), font=52, align="Right"),
+        text("Unit", "km/h", (0.5, 0.0), (80, 30), (86, 46), font=24, color="#ffffffb3", align="Left"),
+        image("BarBack", "RoundedRect", (0.5, 1.0), (212, 12), (0, -17), color="#ffffff29", cornerRadius=6, raycastTarget=False),
+        image("Bar", "RoundedRect", (0.5, 1.0), (212, 12), (0, -17), color="accent", cornerRadius=6, raycastTarget=False,
+              fillMethod="Horizontal", fillAmount=0),
+    ])
+
+
+def goal_banner():
+    """The level's goals under the timer while the level starts; the banner hides itself."""
+    path = f"{HUD}/GoalBanner"
+    return node("GoalBanner", [rect((0.5, 0.0), (880, 124), (0, 240)), {"type": "Image", "sprite": "RoundedRect", "color": "track", "raycastTarget": False},
+                               {"type": "LevelGoalBanner", "headlineText": f"{path}/Headline", "starsText": f"{path}/Stars"}], [
+        text("Headline", "", (0.5, 0.0), (840, 56), (0, 40), font=44),
+        text("Stars", "", (0.5, 0.0), (840, 44), (0, 92), font=32, color="star"),
     ])
 
 

@@ -14,7 +14,9 @@ std::unique_ptr<AdNetworks> AdNetworks::create(Engine& engine, const AdNetworksD
         return std::make_unique<AdNetworks>(engine.time(), def.settings, nullptr, std::make_unique<ScriptedPrimaryNetwork>(log),
                                             std::make_unique<ScriptedVideoNetwork>(log));
     }
-    auto stage = std::make_unique<HouseAdStage>();
+    AdFrequencyCap::Clock clock = def.realClock;
+    if (!clock) clock = [&time = engine.time()] { return time.unscaledTime; };
+    auto stage = std::make_unique<HouseAdStage>(AdFrequencyCap(def.settings.frequencyCap, std::move(clock)));
     auto primary = std::make_unique<HousePrimaryNetwork>(def.settings, *stage, log);
     auto video = std::make_unique<HouseVideoNetwork>(def.settings, *stage, log);
     return std::make_unique<AdNetworks>(engine.time(), def.settings, std::move(stage), std::move(primary), std::move(video));

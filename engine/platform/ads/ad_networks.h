@@ -26,6 +26,9 @@ enum class AdNetworkKind {
 struct AdNetworksDef {
     AdNetworkKind kind = AdNetworkKind::House;
     AdSettings settings;  // usually loadAdSettings(engine.assetPath(kAdSettingsFile), engine.log())
+    // The real-time clock of the house networks' frequency cap, in seconds; none is the engine's
+    // real time (Time::unscaledTime), which counts every frame, ads on the screen included.
+    AdFrequencyCap::Clock realClock{};
 };
 
 class AdNetworks : public Service {

@@ -73,6 +73,21 @@ public:
             out = static_cast<T>(d);
         }
     }
+    // An array of non-empty strings.
+    void texts(const char* key, std::vector<std::string>& out) const {
+        if (const json* v = member(key)) {
+            if (!v->is_array()) wrongType(key, "an array of strings", *v);
+            std::vector<std::string> read;
+            for (std::size_t i = 0; i < v->size(); ++i) {
+                const json& item = (*v)[i];
+                const std::string where = path(key) + "/" + std::to_string(i);
+                if (!item.is_string()) throw SettingsError(where, std::string("expected a string, found ") + item.type_name());
+                if (item.get<std::string>().empty()) throw SettingsError(where, "expected a placement name, found an empty string");
+                read.push_back(item.get<std::string>());
+            }
+            out = std::move(read);
+        }
+    }
     void unsignedInteger(const char* key, std::uint64_t& out) const {
         if (const json* v = member(key)) {
             if (!v->is_number_unsigned()) wrongType(key, "a whole number of 0 or more", *v);
@@ -94,7 +109,7 @@ constexpr double kLongest = 3600.0;  // seconds; anything longer is a typo, not 
 
 AdSettings readSettings(const json& doc) {
     AdSettings s;
-    const Reader root(doc, "", {"comment", "adUnits", "primary", "video", "playback", "seed", "creatives"});
+    const Reader root(doc, "", {"comment", "adUnits", "primary", "video", "playback", "seed", "frequencyCap", "creatives"});
     if (const json* units = root.member("adUnits")) {
         const Reader r(*units, "/adUnits", {"banner", "interstitial", "rewarded"});
         r.text("banner", s.bannerId);
@@ -114,10 +129,11 @@ AdSettings readSettings(const json& doc) {
         }
     }
     if (const json* video = root.member("video")) {
-        const Reader r(*video, "/video", {"gameId", "loadDelay", "fillRate"});
+        const Reader r(*video, "/video", {"gameId", "loadDelay", "fillRate", "rewardedPlacements"});
         r.text("gameId", s.videoGameId);
         r.number("loadDelay", s.videoLoadDelay, 0.0, kLongest);
         r.number("fillRate", s.videoFillRate, 0.0, 1.0);
+        r.texts("rewardedPlacements", s.rewardedPlacements);
     }
     if (const json* playback = root.member("playback")) {
         const Reader r(*playback, "/playback", {"length", "skipAfter"});
@@ -126,6 +142,7 @@ AdSettings readSettings(const json& doc) {
         if (s.videoLength <= 0.0f) throw SettingsError("/playback/length", "length must be more than 0 seconds");
     }
     root.unsignedInteger("seed", s.seed);
+    root.number("frequencyCap", s.frequencyCap, 0.0, kLongest);
     if (const json* creatives = root.member("creatives")) {
         if (!creatives->is_array())
             throw SettingsError("/creatives", std::string("expected an array, found ") + creatives->type_name());

@@ -1,5 +1,7 @@
 #include "engine/platform/ads/house_ad_context.h"
 
+#include <cmath>
+
 namespace eng {
 
 std::uint64_t nextRandom(std::uint64_t& state) {
@@ -11,6 +13,10 @@ std::uint64_t nextRandom(std::uint64_t& state) {
 
 double unitDraw(std::uint64_t& state) {
     return static_cast<double>(nextRandom(state) >> 11) * 0x1.0p-53;
+}
+
+std::string capMessage(const AdFrequencyCap& cap) {
+    return "no fill: frequency cap, next ad in " + std::to_string(static_cast<int>(std::ceil(cap.secondsLeft()))) + " s";
 }
 
 void PendingLoad::start(double delay) {

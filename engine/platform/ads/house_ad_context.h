@@ -50,6 +50,9 @@ private:
     std::size_t nextCreative_ = 0;
 };
 
+// The failure message of a load refused by the frequency cap: "no fill: frequency cap, next ad in 42 s".
+std::string capMessage(const AdFrequencyCap& cap);
+
 // The next number of the splitmix64 sequence at `state`, which it moves on.
 std::uint64_t nextRandom(std::uint64_t& state);
 // A draw in [0, 1) from `state`.

@@ -1,7 +1,8 @@
 // The screen of the house ad networks: which banners are up and the one full-screen ad (an
-// interstitial or a video) with its timers. The UI draws screen() and passes the player's actions
-// here. Owned by the AdNetworks service and shared by its two house networks; advanced once per
-// frame in real time. Main thread only.
+// interstitial or a video) with its timers, and the frequency cap that paces the full-screen ads
+// the player did not ask for. The UI draws screen() and passes the player's actions here. Owned
+// by the AdNetworks service and shared by its two house networks; advanced once per frame in real
+// time. Main thread only.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/ads/ad_frequency_cap.h"
 #include "engine/platform/ads/ad_screen.h"
 #include "engine/platform/ads/ad_settings.h"
 
@@ -35,6 +37,12 @@ struct VideoHandlers {
 
 class HouseAdStage {
 public:
+    // `cap` paces both networks' unrewarded ads; the default caps nothing.
+    explicit HouseAdStage(AdFrequencyCap cap = AdFrequencyCap(0.0f, {})) : cap_(std::move(cap)) {}
+
+    // The networks ask it before an unrewarded ad loads or shows, and tell it when one shows.
+    AdFrequencyCap& cap() { return cap_; }
+
     // Banners, by an id given here.
     int addBanner(BannerPosition position, BannerSize size);
     void setBannerShown(int id, bool shown);
@@ -77,6 +85,7 @@ private:
         bool ended = false;
     };
 
+    AdFrequencyCap cap_;
     std::vector<Banner> banners_;  // by id
     std::optional<Interstitial> interstitial_;
     std::optional<Video> video_;

@@ -1,6 +1,8 @@
 // An interstitial of the house network: a full-screen card promoting one of the game's cars or
 // levels, put on the HouseAdStage and closed by the player. Owned by HousePrimaryNetwork, which
-// advances it every frame.
+// advances it every frame. Within the frequency cap it has no ad, as a network without fill: a
+// load that completes then fails, and an ad loaded before is held back (not loaded) until the cap
+// has passed.
 #pragma once
 
 #include "engine/platform/ads/house_ad_context.h"
@@ -14,7 +16,7 @@ public:
 
     const std::string& adUnitId() const override { return adUnitId_; }
     void load(const AdRequest& request) override;
-    bool isLoaded() const override { return ad_.has_value(); }
+    bool isLoaded() const override { return ad_.has_value() && ctx_.stage.cap().allows(); }
     // Refused with a warning line when nothing is loaded or another full-screen ad is up.
     void show() override;
 

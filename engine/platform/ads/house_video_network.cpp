@@ -1,5 +1,7 @@
 #include "engine/platform/ads/house_video_network.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 
 namespace eng {
@@ -27,9 +29,20 @@ void HouseVideoNetwork::report(std::function<void(ShowResult)> onResult, ShowRes
     if (onResult) ctx_.events.post([onResult = std::move(onResult), result] { onResult(result); });
 }
 
+bool HouseVideoNetwork::rewarded(const std::string& placementId) const {
+    const auto& r = ctx_.settings.rewardedPlacements;
+    return std::find(r.begin(), r.end(), placementId) != r.end();
+}
+
 void HouseVideoNetwork::show(const std::string& placementId, std::function<void(ShowResult)> onResult) {
     if (!ready_) {
         ctx_.log.warning("ads: video on '" + placementId + "' asked to show before one was ready");
+        report(std::move(onResult), ShowResult::Failed);
+        return;
+    }
+    const bool capped = !rewarded(placementId);
+    if (capped && !ctx_.stage.cap().allows()) {
+        ctx_.log.info("ads: video on '" + placementId + "' not shown: " + capMessage(ctx_.stage.cap()));
         report(std::move(onResult), ShowResult::Failed);
         return;
     }
@@ -55,6 +68,7 @@ void HouseVideoNetwork::show(const std::string& placementId, std::function<void(
         return;
     }
     ready_.reset();
+    if (capped) ctx_.stage.cap().recordShown();
 }
 
 void HouseVideoNetwork::pump(float realSeconds) {

@@ -1,7 +1,9 @@
 // The house video network: full-screen videos promoting the game's own cars and levels on the
 // HouseAdStage. After initialising it gets a video ready in real time with a seeded fill rate
-// (trying again after each miss), and again after each showing. Owned by the AdNetworks service;
-// pumped once per frame. Main thread only.
+// (trying again after each miss), and again after each showing. A placement that pays no reward
+// is under the frequency cap: within it a showing fails at once, as one without fill, and the
+// ready video stays ready for the rewarded placements, which are never capped. Owned by the
+// AdNetworks service; pumped once per frame. Main thread only.
 #pragma once
 
 #include <optional>
@@ -21,12 +23,14 @@ public:
     bool isInitialized() const override { return initialized_; }
     bool isReady() const override { return ready_.has_value(); }
     // Every placement plays the ready video: Finished at its end, Skipped when the player skips it;
-    // Failed, with a warning line, when none is ready or another full-screen ad is up.
+    // Failed, with a warning line, when none is ready or another full-screen ad is up, and with an
+    // info line when the placement is unrewarded and within the frequency cap.
     void show(const std::string& placementId, std::function<void(ShowResult)> onResult) override;
     void pump(float realSeconds) override;
 
 private:
     void report(std::function<void(ShowResult)> onResult, ShowResult result);
+    bool rewarded(const std::string& placementId) const;
 
     HouseAdContext ctx_;
     bool initialized_ = false;

@@ -18,6 +18,21 @@ inline std::shared_ptr<const AudioClip> constantClip(float value, int frames) {
     return std::make_shared<const AudioClip>(std::move(c));
 }
 
+inline std::shared_ptr<const AudioClip> sineClip(float amplitude, float hz, int frames) {
+    AudioClip c;
+    c.name = "sine";
+    for (int i = 0; i < frames; ++i)
+        c.samples.push_back(amplitude * static_cast<float>(std::sin(6.283185307179586 * hz * i / kMixerRate)));
+    return std::make_shared<const AudioClip>(std::move(c));
+}
+
+// A mixer whose limiter has no look-ahead, so that a voice is heard in the very frame it plays:
+// for tests that check what comes out at exact frames.
+inline MixerDef withoutLookAhead(MixerDef def = {}) {
+    def.limiter.lookAheadSeconds = 0.0f;
+    return def;
+}
+
 // Frame i holds i / frames, so the output tells which clip frame was playing.
 inline std::shared_ptr<const AudioClip> rampClip(int frames) {
     AudioClip c;

@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -44,6 +46,8 @@ TEST_F(GameClips, EveryClipTheGameNeedsSoundsWithinRange) {
         {"click", false, 0.01, 0.2},  {"coin", false, 0.1, 1.0},    {"star", false, 0.3, 2.0},
         {"win", false, 1.0, 5.0},     {"engine", true, 0.1, 4.0},   {"skid", true, 0.1, 4.0},
         {"boost", false, 0.3, 3.0},   {"music_menu", true, 8.0, 16.0}, {"music_level", true, 8.0, 16.0},
+        {"hit", false, 0.1, 0.5},     {"land", false, 0.15, 0.6},   {"fall", false, 0.7, 1.6},
+        {"fail", false, 1.0, 2.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,6 +62,47 @@ TEST_F(GameClips, EveryClipTheGameNeedsSoundsWithinRange) {
         EXPECT_LE(test::peakOf(clip->samples), 1.0f);
         EXPECT_GT(test::peakOf(clip->samples), 0.2f);
         EXPECT_GT(test::rmsOf(clip->samples), 0.02f);
+    }
+}
+
+// How high `s` sounds between `from` and `to` seconds, in Hz: the RMS of its slope over the RMS of
+// the signal, which is the frequency of a pure tone and the power-weighted spread of a mixture.
+double pitchOf(const std::vector<float>& s, double from, double to) {
+    const auto a = static_cast<size_t>(from * kMixerRate), b = std::min(s.size(), static_cast<size_t>(to * kMixerRate));
+    double slope = 0.0, level = 0.0;
+    for (size_t i = a + 1; i < b; ++i) {
+        const double d = static_cast<double>(s[i]) - s[i - 1];
+        slope += d * d;
+        level += static_cast<double>(s[i]) * s[i];
+    }
+    return level > 0.0 ? std::sqrt(slope / level) * kMixerRate / (2.0 * std::numbers::pi) : 0.0;
+}
+
+// Where the loudest frame of `s` is, in seconds.
+double peakTime(const std::vector<float>& s) {
+    size_t at = 0;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (std::abs(s[i]) > std::abs(s[at])) at = i;
+    return static_cast<double>(at) / kMixerRate;
+}
+
+// The driving sounds sound like what they are: a hit strikes at once with a noisy crack over a
+// thud, a landing is a low thump, a fall and a fail go down.
+TEST_F(GameClips, TheDrivingSoundsHaveTheirCharacter) {
+    const auto& hit = library_->get("hit")->samples;
+    EXPECT_LT(peakTime(hit), 0.02);
+    EXPECT_GT(pitchOf(hit, 0.0, 0.03), 1000.0) << "noise in the strike";
+    EXPECT_LT(pitchOf(hit, 0.08, 0.16), 500.0) << "a low body after it";
+
+    const auto& land = library_->get("land")->samples;
+    EXPECT_LT(peakTime(land), 0.05);
+    EXPECT_LT(pitchOf(land, 0.0, 0.25), 300.0);
+
+    for (const char* name : {"fall", "fail"}) {
+        SCOPED_TRACE(name);
+        const auto& s = library_->get(name)->samples;
+        const double length = static_cast<double>(s.size()) / kMixerRate;
+        EXPECT_GT(pitchOf(s, 0.0, length / 3), 1.3 * pitchOf(s, 2 * length / 3, length));
     }
 }
 

@@ -1,11 +1,15 @@
 #include "engine/audio/mixer.h"
 
+#include "engine/audio/clip_library.h"
+
 #include "tests/engine/audio/audio_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -18,7 +22,7 @@ class MixerTest : public testing::Test {
 protected:
     MixerTest() { log.setEchoToStderr(false); }
     Log log;
-    Mixer mixer{log};
+    Mixer mixer{log, test::withoutLookAhead()};
 };
 
 TEST_F(MixerTest, VoiceVolumeScalesItsAmplitudeOnBothChannels) {
@@ -81,10 +85,11 @@ TEST_F(MixerTest, MusicVolInDecibelsSetsTheMusicGroupOnly) {
         EXPECT_NEAR(renderMono(mixer, 64)[10], expected, 1e-4f);
     }
 
-    // An effect on the SFX group is untouched by the music's level.
+    // An effect on the SFX group is untouched by the music's level (once the master limiter has
+    // let go of the boost above full scale).
     ASSERT_TRUE(mixer.setParameter("MusicVol", -80.0f));
     mixer.play({.clip = constantClip(0.3f, 100000), .loop = true});
-    renderMono(mixer, 64);
+    for (int block = 0; block < 250; ++block) renderMono(mixer, 512);
     EXPECT_FLOAT_EQ(renderMono(mixer, 64)[10], 0.3f);
     EXPECT_FLOAT_EQ(*mixer.getParameter("SFXVol"), 0.0f);
 }
@@ -222,9 +227,9 @@ TEST(Mixer, FullPoolGivesWayToTheOldestOneShotButNeverToALoop) {
 TEST(Mixer, GroupSetupIsCheckedOnceWhenMade) {
     Log log;
     log.setEchoToStderr(false);
-    Mixer mixer(log, MixerDef{.groups = {{"Master", ""}, {"Voice", "Nowhere"}},
-                              .parameters = {{"VoiceVol", "Voice"}, {"MusicVol", "Music"}},
-                              .defaultGroup = "Voice"});
+    Mixer mixer(log, test::withoutLookAhead(MixerDef{.groups = {{"Master", ""}, {"Voice", "Nowhere"}},
+                                                     .parameters = {{"VoiceVol", "Voice"}, {"MusicVol", "Music"}},
+                                                     .defaultGroup = "Voice"}));
     EXPECT_EQ(log.count(LogLevel::Error, "\"Nowhere\""), 1);
     EXPECT_EQ(log.count(LogLevel::Error, "parameter \"MusicVol\" drives unknown group \"Music\""), 1);
     EXPECT_FALSE(mixer.getParameter("MusicVol").has_value());
@@ -288,11 +293,52 @@ TEST_F(MixerTest, PositionedVoiceFallsOffWithDistanceFromTheListener) {
     EXPECT_FLOAT_EQ(renderMono(mixer, 16)[0], 0.9f);
 }
 
-TEST_F(MixerTest, MixIsHeldWithinFullScale) {
-    for (int i = 0; i < 5; ++i) mixer.playOneShot({.clip = constantClip(0.9f, 100)}, 1.0f);
-    const auto out = renderMono(mixer, 50);
-    EXPECT_FLOAT_EQ(out[10], 1.0f);
-    EXPECT_EQ(mixer.framesRendered(), 50u);
+// The star jingle is played at three times its volume: the master limiter holds the mix under full
+// scale and scales the jingle down as a whole instead of flattening its peaks.
+TEST(MixerLimiter, AOneShotPastFullScaleIsLimitedNotClipped) {
+    Log log;
+    log.setEchoToStderr(false);
+    ClipLibrary clips(log);
+    ASSERT_TRUE(clips.loadFile(std::string(TARVOLT_SOURCE_DIR) + "/assets/audio/clips.json"));
+    const auto star = clips.get("star");
+    Mixer mixer(log);
+    const int latency = mixer.latencyFrames();
+    EXPECT_GT(latency, 0) << "the game's limiter looks ahead";
+    mixer.playOneShot({.clip = star}, 3.0f);
+    std::vector<float> out;
+    float deepest = 0.0f;
+    while (out.size() < static_cast<size_t>(star->frames() + latency)) {
+        const auto block = renderMono(mixer, 512);
+        out.insert(out.end(), block.begin(), block.end());
+        deepest = std::min(deepest, mixer.limiterReductionDecibels());
+    }
+    EXPECT_LE(test::peakOf(out), 1.0f);
+    EXPECT_GT(test::peakOf(out), 0.95f);
+    EXPECT_LT(deepest, -3.0f) << "the jingle at 3.0 passes full scale by far";
+
+    // What each frame of the jingle met on its way out changes smoothly: a gain, not a clip. A hard
+    // clip would jump between about 1/3 at the peaks and 1 near every zero crossing.
+    const std::vector<float>& in = star->samples;
+    float biggestStep = 0.0f, lastGain = -1.0f;
+    for (size_t i = 0; i < in.size(); ++i) {
+        const float ideal = 3.0f * in[i];
+        if (std::abs(ideal) < 0.3f) {
+            lastGain = -1.0f;
+            continue;
+        }
+        const float gain = out[i + static_cast<size_t>(latency)] / ideal;
+        ASSERT_GT(gain, 0.0f) << i;
+        ASSERT_LE(gain, 1.0f + 1e-6f) << i;
+        if (lastGain > 0.0f) biggestStep = std::max(biggestStep, std::abs(gain - lastGain));
+        lastGain = gain;
+    }
+    EXPECT_LT(biggestStep, 0.02f);
+
+    // A quiet sound after it passes untouched once the limiter has let go.
+    for (int block = 0; block < 300; ++block) renderMono(mixer, 512);
+    EXPECT_EQ(mixer.limiterReductionDecibels(), 0.0f);
+    mixer.play({.clip = constantClip(0.5f, 100000), .loop = true});
+    EXPECT_EQ(renderMono(mixer, latency + 64)[static_cast<size_t>(latency) + 10], 0.5f);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/decimal.h"
 #include "test_components.h"
 
 namespace {
@@ -38,6 +39,13 @@ TEST(InputScript, BadLinesNameTheirLine) {
         {"frame 1 hold Up", "unknown action 'hold'"},
         {"at 1 press Up", "expected 'frame' or 'time'"},
         {"frame 1 press", "expected '<frame N|time T>"},
+        {"frame 1 press Up now", "got more words from 'now'"},
+        {"time nan press Up", "bad time 'nan'"},
+        {"time inf press Up", "bad time 'inf'"},
+        {"time 0x1p3 press Up", "bad time '0x1p3'"},
+        {"time -1 press Up", "bad time '-1'"},
+        {"time 1e999 press Up", "bad time '1e999'"},
+        {"time 2s press Up", "bad time '2s'"},
     };
     for (const auto& [text, problem] : cases) {
         try {
@@ -48,6 +56,15 @@ TEST(InputScript, BadLinesNameTheirLine) {
             EXPECT_NE(std::string(e.what()).find(problem), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(Decimal, TakesPlainDecimalsOnly) {
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"0.02", 0.02}, {"5", 5.0}, {"-1.5", -1.5}, {"1e-3", 1e-3}, {".5", 0.5},
+        {"", std::nullopt}, {"nan", std::nullopt}, {"-inf", std::nullopt}, {"0x10", std::nullopt},
+        {"+1", std::nullopt}, {" 1", std::nullopt}, {"1 ", std::nullopt}, {"1e400", std::nullopt}, {"1,5", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(eng::parseDecimal(text), expected) << '"' << text << '"';
 }
 
 }  // namespace

@@ -48,10 +48,11 @@ inline AdSettings testSettings() {
 // that the event came from the frame hook (phase 1, inside runFrame) and not from a call of ours.
 class HouseAds : public ::testing::Test {
 public:
-    void start(const AdSettings& settings) {
+    // `clock` stands in for real time in the frequency cap; none is the engine's real time.
+    void start(const AdSettings& settings, eng::AdFrequencyCap::Clock clock = {}) {
         engine_ = std::make_unique<eng::Engine>(eng::EngineDef{.assetsDir = {}, .dataDir = {}, .echoLog = false});
         engine_->setPhaseObserver([this](FramePhase p) { phase_ = p; });
-        ads_ = &engine_->provide(AdNetworks::create(*engine_, {AdNetworkKind::House, settings}));
+        ads_ = &engine_->provide(AdNetworks::create(*engine_, {AdNetworkKind::House, settings, std::move(clock)}));
         events.clear();
     }
     void TearDown() override { EXPECT_EQ(misplaced_, 0) << "events delivered outside the frame hook"; }

@@ -176,6 +176,7 @@ TEST_F(HouseAds, AHandlerThatLoadsAgainGetsItsEventInALaterFrame) {
     AdSettings s = testSettings();
     s.primaryLoadDelay = 0.0f;
     s.interstitialCloseAfter = 0.0f;
+    s.frequencyCap = 0.0f;  // the reload right after the close must fill
     start(s);
     auto& ad = ads().primary().createInterstitial(s.interstitialId);
     int frame = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/platform/ads/ad_settings.h"
@@ -44,6 +45,8 @@ TEST(AdSettings, TheShippedFileReadsWithoutAnError) {
     EXPECT_LT(s.skipAfter, s.videoLength);
     EXPECT_GE(s.creatives.size(), 2u);
     EXPECT_FALSE(s.reward.type.empty());
+    EXPECT_EQ(s.frequencyCap, 90.0f);
+    EXPECT_EQ(s.rewardedPlacements, std::vector<std::string>{"rewardedVideo"}) << "the level's continue is never capped";
 }
 
 TEST(AdSettings, KeysLeftOutKeepTheirDefaults) {

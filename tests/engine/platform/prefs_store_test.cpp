@@ -22,59 +22,14 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "tests/engine/platform/prefs_store_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using eng::LogLevel;
 using eng::PrefsStore;
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// Runs SQL on a file with SQLite directly, behind the store's back.
-void rawExec(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* err = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-    sqlite3_free(err);
-    sqlite3_close(db);
-}
-
-class PrefsStoreTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "prefs_store_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        log_.setEchoToStderr(false);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    // In a folder that does not exist yet: opening must create it.
-    std::string path() const { return dir_ + "/data/prefs.sqlite"; }
-    std::unique_ptr<PrefsStore> open() { return PrefsStore::open(path(), log_); }
-
-    std::vector<std::string> asideFiles() const {
-        std::vector<std::string> found;
-        for (const auto& e : fs::directory_iterator(dir_ + "/data")) {
-            const std::string name = e.path().filename().string();
-            if (name.starts_with("prefs.sqlite.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
-                found.push_back(e.path().string());
-        }
-        return found;
-    }
-
-    std::string dir_;
-    eng::Log log_;
-};
+using namespace prefstest;
 
 TEST_F(PrefsStoreTest, AbsentKeysReadTheirDefaultsAndTheFileIsCreated) {
     auto store = open();
@@ -204,11 +159,10 @@ TEST_P(PrefsStoreBadFileTest, IsMovedAsideAndTheStoreStartsEmptyAndWritable) {
     EXPECT_EQ(log_.count(LogLevel::Error), 1) << "the fresh file must open cleanly";
 }
 
-// A genuine store file holding one value, closed again.
-void makeStore(const std::string& path) {
-    eng::Log log;
-    log.setEchoToStderr(false);
-    PrefsStore::open(path, log)->setInt("PlayerCash", 5);
+
+// A database in a rollback journal carrying our marks, with `sql` run in it.
+std::string markedAsOurs(const std::string& sql) {
+    return "PRAGMA journal_mode = DELETE; PRAGMA application_id = 1414682196; PRAGMA user_version = 1;" + sql;
 }
 
 std::string randomBytes(std::size_t n, unsigned seed) {
@@ -237,7 +191,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"OurMarksWithoutTheTable",
                 [](const std::string& p) {
                     makeStore(p);
-                    rawExec(p, "DROP TABLE prefs; CREATE TABLE other(x);");
+                    rawExec(p, "PRAGMA journal_mode = DELETE; DROP TABLE prefs; CREATE TABLE other(x);");
+                }},
+        // In a rollback journal, as another program leaves a file: switching it to our journal before
+        // judging it would change its header, and the file moved aside would not be the one found.
+        BadFile{"ViewNamedLikeOurTable",
+                [](const std::string& p) {
+                    rawExec(p, markedAsOurs("CREATE VIEW prefs AS SELECT 'PlayerCash' AS key, 'int' AS kind, 7 AS value;"));
+                }},
+        BadFile{"OurMarksOnATableOfAnotherShape",
+                [](const std::string& p) {
+                    rawExec(p, markedAsOurs("CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value, note TEXT);"
+                                            "INSERT INTO prefs VALUES('PlayerCash', 'int', 7, 'kept by another tool');"));
+                }},
+        BadFile{"OurTableBesideAnother",
+                [](const std::string& p) {
+                    makeStore(p);
+                    rawExec(p, "PRAGMA journal_mode = DELETE; CREATE TABLE extra(x); INSERT INTO extra VALUES(1);");
                 }}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 

@@ -4,6 +4,7 @@
 
 #include "engine/render/gl_renderer.h"
 #include "engine/render/procedural_mesh.h"
+#include "engine/render/view_projection.h"
 #include "engine/render/window.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ public:
         box = renderer->createMesh(eng::makeBox({2, 2, 2}));
         ground = renderer->createMesh(eng::makeBox({30, 0.2f, 30}));
         frame.viewportSize = window().drawableSize();
-        frame.camera.view = glm::lookAt(glm::vec3(5, 3.2f, 7), glm::vec3(0, 0.3f, 0), glm::vec3(0, 1, 0));
+        frame.camera.view = eng::cameraView(glm::vec3(5, 3.2f, 7), glm::vec3(0, 0.3f, 0), glm::vec3(0, 1, 0));
         frame.camera.fovYDegrees = 50.0f;
         frame.lighting.sunDirection = kSun;
         frame.lighting.fogStart = 100.0f;
@@ -77,8 +78,7 @@ public:
     // Window pixel (y up from the bottom, as read back) of a world point.
     glm::ivec2 project(glm::vec3 world) const {
         const float aspect = float(frame.viewportSize.x) / float(frame.viewportSize.y);
-        const glm::mat4 vp = glm::perspective(glm::radians(frame.camera.fovYDegrees), aspect, frame.camera.nearPlane,
-                                              frame.camera.farPlane) * frame.camera.view;
+        const glm::mat4 vp = eng::cameraProjection(frame.camera, aspect) * frame.camera.view;
         const glm::vec4 c = vp * glm::vec4(world, 1.0f);
         const glm::vec2 ndc = glm::vec2(c) / c.w;
         return glm::ivec2((ndc * 0.5f + 0.5f) * glm::vec2(frame.viewportSize));

@@ -149,7 +149,7 @@ TEST(ParticleBatch, QuadsFaceTheCameraAndStopAtCapacity) {
     e.emit(10);
     eng::ParticleBatch batch(6);
     const glm::vec3 right = glm::normalize(glm::vec3(1, 0, 1)), up(0, 1, 0);
-    const glm::vec3 towardCamera = glm::cross(right, up);
+    const glm::vec3 lineOfSight = glm::cross(right, up);
     EXPECT_EQ(batch.append(e.particles(), eng::ParticleShape::SoftDot, right, up), 6u);
     EXPECT_EQ(batch.append(e.particles(), eng::ParticleShape::SoftDot, right, up), 0u);
     ASSERT_EQ(batch.vertices().size(), 24u);
@@ -157,7 +157,7 @@ TEST(ParticleBatch, QuadsFaceTheCameraAndStopAtCapacity) {
         const eng::Particle& p = e.particles()[q];
         for (size_t k = 0; k < 4; ++k) {
             const glm::vec3 offset = batch.vertices()[q * 4 + k].position - p.position;
-            EXPECT_NEAR(glm::dot(offset, towardCamera), 0.0f, 1e-4f);
+            EXPECT_NEAR(glm::dot(offset, lineOfSight), 0.0f, 1e-4f);
             EXPECT_NEAR(glm::length(offset), std::sqrt(2.0f), 1e-4f) << "corners of a 2 m square";
         }
     }

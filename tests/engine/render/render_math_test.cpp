@@ -1,8 +1,13 @@
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
 #include "engine/render/draw_sort.h"
 #include "engine/render/frustum.h"
 #include "engine/render/handle_pool.h"
 #include "engine/render/render_quality.h"
 #include "engine/render/shadow_fit.h"
+#include "engine/render/view_projection.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +18,48 @@
 namespace {
 
 TEST(Frustum, CullsSpheresOutsideAnyPlane) {
-    const glm::mat4 view = glm::lookAt(glm::vec3(0, 0, 0), glm::vec3(0, 0, -1), glm::vec3(0, 1, 0));
-    const eng::Frustum f(glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.1f, 100.0f) * view);
+    const eng::CameraParams camera{eng::cameraView(glm::vec3(0, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0)), 60.0f, 0.1f, 100.0f};
+    const eng::Frustum f(eng::cameraProjection(camera, 16.0f / 9.0f) * camera.view);
     struct Case {
         glm::vec3 centre;
         float radius;
         bool visible;
     };
     const Case cases[] = {
-        {{0, 0, -10}, 1, true},    {{0, 0, 10}, 1, false},    // ahead, behind
-        {{0, 0, -150}, 1, false},  {{0, 0, -100.5f}, 1, true}, // beyond far, straddling far
-        {{100, 0, -10}, 1, false}, {{0, -100, -10}, 1, false}, // off to the side, below
-        {{0, 0, 5}, 6, true},                                  // behind but large enough to reach in
+        {{0, 0, 10}, 1, true},     {{0, 0, -10}, 1, false},   // ahead, behind
+        {{0, 0, 150}, 1, false},   {{0, 0, 100.5f}, 1, true}, // beyond far, straddling far
+        {{100, 0, 10}, 1, false},  {{0, -100, 10}, 1, false}, // off to the side, below
+        {{0, 0, -5}, 6, true},                                 // behind but large enough to reach in
     };
     for (const Case& c : cases) EXPECT_EQ(f.intersectsSphere(c.centre, c.radius), c.visible) << c.centre.x << "," << c.centre.z;
+}
+
+// However a camera is turned, what lies to its right (Transform::right) is drawn on the right
+// of the screen and what lies above it at the top: the view keeps the world's handedness.
+TEST(CameraMatrices, TheCamerasRightAndUpAreTheScreensRightAndTop) {
+    eng::Engine engine(eng::EngineDef{"", "", false});
+    eng::GameObject& go = engine.scene().createObject("Camera");
+    const eng::Camera& cam = go.addComponent<eng::Camera>();
+    const eng::Transform& t = go.transform();
+    const glm::vec3 turns[] = {{0, 0, 0}, {0, 90, 0}, {0, -135, 0}, {30, 200, 0}, {-20, 45, 15}};
+    for (const glm::vec3& turn : turns) {
+        SCOPED_TRACE(std::to_string(turn.x) + ", " + std::to_string(turn.y) + ", " + std::to_string(turn.z));
+        go.transform().setPositionAndRotation({3, -2, 7}, eng::eulerDegrees(turn));
+        const eng::CameraParams p = cam.params();
+        const glm::mat4 viewProj = eng::cameraProjection(p, 16.0f / 9.0f) * p.view;
+        auto ndc = [&](glm::vec3 world) {
+            const glm::vec4 c = viewProj * glm::vec4(world, 1.0f);
+            return glm::vec3(c) / c.w;
+        };
+        const glm::vec3 ahead = t.position() + t.forward() * 10.0f;
+        EXPECT_NEAR(ndc(ahead).x, 0.0f, 1e-4f);
+        EXPECT_NEAR(ndc(ahead).y, 0.0f, 1e-4f);
+        EXPECT_GT(ndc(ahead + t.right() * 2.0f).x, 0.1f) << "right of the camera, right of the screen";
+        EXPECT_NEAR(ndc(ahead + t.right() * 2.0f).y, 0.0f, 1e-4f);
+        EXPECT_GT(ndc(ahead + t.up() * 2.0f).y, 0.1f) << "above the camera, top of the screen";
+        EXPECT_GT(ndc(ahead).z, ndc(t.position() + t.forward() * 5.0f).z) << "farther is deeper";
+        EXPECT_LT(ndc(ahead).z, 1.0f);
+    }
 }
 
 glm::vec3 toShadowMap(const eng::ShadowVolume& v, glm::vec3 p) {

@@ -3,6 +3,7 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/procedural_mesh.h"
 #include "engine/render/procedural_texture.h"
+#include "engine/render/view_projection.h"
 #include "engine/render/window.h"
 
 #include <gtest/gtest.h>
@@ -48,14 +49,15 @@ protected:
         created.window.reset();
     }
 
-    // The track's centre line: a straight, then a banked right-hand sweep that climbs a little.
+    // The track's centre line: a straight along +Z, then a banked right-hand sweep (towards +X)
+    // that climbs a little.
     static std::vector<glm::vec3> trackPath(std::vector<float>& bank) {
         std::vector<glm::vec3> path;
         for (int i = 0; i <= 80; ++i) {
             const float s = float(i) / 80.0f;
             const float a = glm::smoothstep(0.25f, 1.0f, s) * glm::radians(100.0f);
-            path.push_back({60.0f * (1.0f - std::cos(a)), 6.0f * glm::smoothstep(0.3f, 1.0f, s), -s * 150.0f + 20.0f * std::sin(a)});
-            bank.push_back(22.0f * std::sin(glm::smoothstep(0.2f, 0.9f, s) * glm::pi<float>()));
+            path.push_back({60.0f * (1.0f - std::cos(a)), 6.0f * glm::smoothstep(0.3f, 1.0f, s), s * 150.0f - 20.0f * std::sin(a)});
+            bank.push_back(-22.0f * std::sin(glm::smoothstep(0.2f, 0.9f, s) * glm::pi<float>()));
         }
         return path;
     }
@@ -101,7 +103,7 @@ protected:
         add(r.createMesh(eng::makeBox({4.0f, 0.1f, 3.0f})), {boost}, at(track.path[12] + glm::vec3(2.5f, 0.05f, 0)));
         const glm::vec3 arch = track.path[52];
         const eng::MeshHandle post = r.createMesh(eng::makeCylinder(0.5f, 8.0f, 16));
-        const glm::mat4 archFrame = glm::rotate(at(arch), glm::radians(-38.0f), {0, 1, 0});
+        const glm::mat4 archFrame = glm::rotate(at(arch), glm::radians(38.0f), {0, 1, 0});
         add(post, {paint({0.95f, 0.95f, 1.0f})}, archFrame * at({-7.0f, 4.0f, 0}));
         add(post, {paint({0.95f, 0.95f, 1.0f})}, archFrame * at({7.0f, 4.0f, 0}));
         eng::Material banner = paint({1, 1, 1}, 0.1f);
@@ -111,35 +113,35 @@ protected:
 
         // The car: a stand-in body, cabin and wheels, glossy red.
         const glm::vec3 carAt = track.path[6] + glm::vec3(-1.8f, 0.0f, 0.0f);
-        const glm::mat4 car = glm::rotate(at(carAt), glm::radians(4.0f), {0, 1, 0});
+        const glm::mat4 car = glm::rotate(at(carAt), glm::radians(-4.0f), {0, 1, 0});
         const eng::Material red = paint({0.9f, 0.08f, 0.1f}, 0.9f, 120.0f);
         add(r.createMesh(eng::makeBox({2.0f, 0.6f, 4.2f})), {red}, car * at({0, 0.75f, 0}));
-        add(r.createMesh(eng::makeBox({1.7f, 0.55f, 2.0f})), {paint({0.15f, 0.2f, 0.3f}, 1.0f, 200.0f)}, car * at({0, 1.3f, 0.3f}));
-        add(r.createMesh(eng::makeBox({2.1f, 0.12f, 0.6f})), {paint({0.1f, 0.1f, 0.12f})}, car * at({0, 1.2f, 2.0f}));
+        add(r.createMesh(eng::makeBox({1.7f, 0.55f, 2.0f})), {paint({0.15f, 0.2f, 0.3f}, 1.0f, 200.0f)}, car * at({0, 1.3f, -0.3f}));
+        add(r.createMesh(eng::makeBox({2.1f, 0.12f, 0.6f})), {paint({0.1f, 0.1f, 0.12f})}, car * at({0, 1.2f, -2.0f}));
         const eng::MeshHandle wheel = r.createMesh(eng::makeCylinder(0.42f, 0.35f, 20));
         for (float x : {-1.05f, 1.05f})
             for (float z : {-1.35f, 1.35f})
                 add(wheel, {paint({0.08f, 0.08f, 0.09f}, 0.1f)}, glm::rotate(car * at({x, 0.42f, z}), glm::radians(90.0f), {0, 0, 1}));
-        exhaust = glm::vec3(car * glm::vec4(0.5f, 0.6f, 2.2f, 1.0f));
+        exhaust = glm::vec3(car * glm::vec4(0.5f, 0.6f, -2.2f, 1.0f));
         focus = carAt;
 
         // Floating blocks in bright colours, hazard-striped, clear of the track.
         const eng::MeshHandle block = r.createMesh(eng::makeBox({4, 4, 4}));
         const glm::vec3 colours[] = {{0.3f, 0.85f, 0.4f}, {0.65f, 0.4f, 0.95f}, {1.0f, 0.55f, 0.2f}, {0.25f, 0.6f, 1.0f}};
-        const glm::vec3 spots[] = {{-26, 6, -40}, {-40, 14, -95}, {-14, 18, -150}, {30, -4, -30}, {52, 12, -70},
-                                   {18, 22, -120}, {-60, 2, -60}, {95, 6, -40}};
+        const glm::vec3 spots[] = {{-26, 6, 40}, {-40, 14, 95}, {-14, 18, 150}, {30, -4, 30}, {52, 12, 70},
+                                   {18, 22, 120}, {-60, 2, 60}, {95, 6, 40}};
         for (int i = 0; i < 8; ++i) {
             eng::Material m = paint(colours[i % 4], 0.25f);
             if (i % 3 == 0) m.texture = hazard;
-            add(block, {m}, glm::rotate(at(spots[i]), float(i) * 0.7f, glm::normalize(glm::vec3(0.3f, 1, 0.2f))));
+            add(block, {m}, glm::rotate(at(spots[i]), float(i) * -0.7f, glm::normalize(glm::vec3(0.3f, 1, -0.2f))));
         }
 
         // A loop in the distance: the road's up turns towards the loop's centre.
         eng::RibbonDef loop;
-        const glm::vec3 centre(112.0f, 30.0f, -200.0f);
+        const glm::vec3 centre(112.0f, 30.0f, 200.0f);
         for (int i = 0; i <= 48; ++i) {
             const float a = float(i) / 48.0f * glm::two_pi<float>();
-            const glm::vec3 drift(0, 0, float(i) * 0.3f - 7.0f);  // sideways, so the loop's ends pass each other
+            const glm::vec3 drift(0, 0, 7.0f - float(i) * 0.3f);  // sideways, so the loop's ends pass each other
             loop.path.push_back(centre + drift + glm::vec3(22.0f * std::sin(a), -22.0f * std::cos(a), 0));
             loop.ups.push_back(glm::normalize(centre + drift - loop.path.back()));
         }
@@ -167,7 +169,7 @@ protected:
         };
         for (int gz = 0; gz < 16; ++gz)
             for (int gx = 0; gx < 16; ++gx) {
-                const glm::vec3 p(-400.0f + gx * 55.0f + rnd() * 30.0f, -45.0f + rnd() * 8.0f, 100.0f - gz * 55.0f - rnd() * 30.0f);
+                const glm::vec3 p(-400.0f + gx * 55.0f + rnd() * 30.0f, -45.0f + rnd() * 8.0f, -100.0f + gz * 55.0f + rnd() * 30.0f);
                 const float s = 0.8f + rnd() * 0.9f;
                 sea.push_back({&puffs[(gx + gz * 3) % puffs.size()], glm::scale(at(p), glm::vec3(s * 1.4f, s, s * 1.4f))});
             }
@@ -183,13 +185,13 @@ protected:
     eng::FrameParams frameParams() const {
         eng::FrameParams f;
         f.viewportSize = created.window->drawableSize();
-        f.camera.view = glm::lookAt(focus + glm::vec3(-7.0f, 5.5f, 14.0f), focus + glm::vec3(6.0f, 0.5f, -30.0f), glm::vec3(0, 1, 0));
+        f.camera.view = eng::cameraView(focus + glm::vec3(-7.0f, 5.5f, -14.0f), focus + glm::vec3(6.0f, 0.5f, 30.0f), glm::vec3(0, 1, 0));
         f.camera.fovYDegrees = 58.0f;
         f.camera.farPlane = 1500.0f;
-        f.lighting.sunDirection = glm::normalize(glm::vec3(-0.35f, 0.3f, -0.9f));
+        f.lighting.sunDirection = glm::normalize(glm::vec3(-0.35f, 0.3f, 0.9f));
         f.lighting.fogStart = 150.0f;
         f.lighting.fogEnd = 700.0f;
-        f.shadow.focus = focus + glm::vec3(0, 0, -15.0f);
+        f.shadow.focus = focus + glm::vec3(0, 0, 15.0f);
         f.shadow.radius = 30.0f;
         return f;
     }

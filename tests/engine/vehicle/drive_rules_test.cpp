@@ -1,4 +1,4 @@
-// The free rules of driving: pedals, steering lock and rate, gearbox, torque curve, limiter.
+// The free rules of driving: pedals, steering lock and key ramp, engine stop, gearbox, torque curve, limiter.
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -31,25 +31,75 @@ TEST(DriveRulesTest, PedalsBrakeAgainstTheMotionAndDriveNearAStandstill) {
     }
 }
 
-TEST(DriveRulesTest, SteeringLockAsksTheSameSidewaysPullAtSpeed) {
-    EXPECT_FLOAT_EQ(steerLimitDeg(0.0f, 32.0f, 1.0f, 2.65f, 14.0f), 32.0f);
-    EXPECT_FLOAT_EQ(steerLimitDeg(10.0f, 32.0f, 1.0f, 2.65f, 14.0f), 32.0f) << "capped at the full lock";
-    for (float kmh : {60.0f, 100.0f, 130.0f}) {
-        const float v = kmh / 3.6f;
-        const float deg = steerLimitDeg(kmh, 32.0f, 0.1f, 2.65f, 14.0f);
-        const float radius = 2.65f / std::tan(deg * 3.14159265f / 180.0f);
-        EXPECT_NEAR(v * v / radius, 14.0f, 0.01f) << kmh;
+struct LockCase {
+    const char* what;
+    float kmh, lateralGrip, tightRadius;
+    float wantRadius;  // metres the full lock turns (kinematically); 0: capped at the maximum lock
+};
+
+TEST(DriveRulesTest, SteeringLockHoldsTheGripUntilItTurnsTheTightRadius) {
+    constexpr float kWheelbase = 2.65f, kMax = 32.0f;
+    const LockCase cases[] = {
+        {"standing", 0.0f, 22.0f, 22.0f, 0.0f},
+        {"walking pace: the maximum lock", 20.0f, 22.0f, 22.0f, 0.0f},
+        {"60 km/h asks the grip: v² / a", 60.0f, 22.0f, 22.0f, (60.0f / 3.6f) * (60.0f / 3.6f) / 22.0f},
+        {"just below the crossover (79.2 km/h)", 79.0f, 22.0f, 22.0f, (79.0f / 3.6f) * (79.0f / 3.6f) / 22.0f},
+        {"100 km/h still turns the tight radius", 100.0f, 22.0f, 22.0f, 22.0f},
+        {"top speed", 125.0f, 22.0f, 22.0f, 22.0f},
+        {"boosting", 155.0f, 22.0f, 22.0f, 22.0f},
+        {"backwards as forwards", -60.0f, 22.0f, 22.0f, (60.0f / 3.6f) * (60.0f / 3.6f) / 22.0f},
+        {"a tighter track", 125.0f, 22.0f, 16.0f, 16.0f},
+        {"more grip turns tighter at the same speed", 75.0f, 30.0f, 22.0f, (75.0f / 3.6f) * (75.0f / 3.6f) / 30.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float deg = steerLockDeg(c.kmh, kMax, kWheelbase, c.lateralGrip, c.tightRadius);
+        if (c.wantRadius == 0.0f) {
+            EXPECT_FLOAT_EQ(deg, kMax);
+            continue;
+        }
+        EXPECT_LT(deg, kMax);
+        EXPECT_NEAR(kWheelbase / std::tan(deg * 3.14159265f / 180.0f), c.wantRadius, 0.01f);
     }
-    EXPECT_FLOAT_EQ(steerLimitDeg(300.0f, 32.0f, 1.0f, 2.65f, 14.0f), 1.0f) << "never below the floor";
-    EXPECT_FLOAT_EQ(steerLimitDeg(-130.0f, 32.0f, 1.0f, 2.65f, 14.0f), steerLimitDeg(130.0f, 32.0f, 1.0f, 2.65f, 14.0f));
 }
 
-TEST(DriveRulesTest, SteeringMovesAtItsRateAndReturnsAtItsOwn) {
-    EXPECT_FLOAT_EQ(approachSteer(0.0f, 1.0f, 2.0f, 5.0f, 0.1f), 0.2f);
-    EXPECT_FLOAT_EQ(approachSteer(0.9f, 1.0f, 2.0f, 5.0f, 0.1f), 1.0f) << "no overshoot";
-    EXPECT_FLOAT_EQ(approachSteer(0.8f, 0.0f, 2.0f, 5.0f, 0.1f), 0.3f) << "back to the centre faster";
-    EXPECT_FLOAT_EQ(approachSteer(0.2f, -1.0f, 2.0f, 5.0f, 0.1f), -0.3f) << "across the centre at the return rate";
-    EXPECT_FLOAT_EQ(approachSteer(-0.5f, -0.5f, 2.0f, 5.0f, 0.1f), -0.5f);
+struct RampCase {
+    const char* what;
+    float current, target, want;
+};
+
+TEST(DriveRulesTest, KeySteeringRampsOutAndReturnsFasterThroughTheCentre) {
+    constexpr float kBuild = 4.0f, kReturn = 7.0f, kStep = 0.02f;
+    const RampCase cases[] = {
+        {"a press builds", 0.0f, 1.0f, 0.08f},
+        {"and left is the mirror", 0.0f, -1.0f, -0.08f},
+        {"builds on", 0.5f, 1.0f, 0.58f},
+        {"no overshoot at full lock", 0.96f, 1.0f, 1.0f},
+        {"held at full lock", -1.0f, -1.0f, -1.0f},
+        {"a release returns faster", 1.0f, 0.0f, 0.86f},
+        {"and stops at the centre", -0.1f, 0.0f, 0.0f},
+        {"the other key returns first", 0.5f, -1.0f, 0.36f},
+        {"crossing the centre within a step builds for the rest of it", 0.07f, -1.0f, -0.04f},
+        {"both keys (0) centre", 0.3f, 0.0f, 0.16f},
+        {"at rest", 0.0f, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(rampSteer(c.current, c.target, kBuild, kReturn, kStep), c.want, 1e-5f) << c.what;
+
+    auto secondsTo = [&](float from, float target) {
+        int steps = 0;
+        for (float s = from; s != target && steps < 1000; ++steps) s = rampSteer(s, target, kBuild, kReturn, kStep);
+        return static_cast<float>(steps) * kStep;
+    };
+    EXPECT_NEAR(secondsTo(0.0f, 1.0f), 0.26f, 1e-4f) << "full lock in a quarter of a second, in whole steps";
+    EXPECT_NEAR(secondsTo(1.0f, 0.0f), 0.16f, 1e-4f);
+    EXPECT_NEAR(secondsTo(1.0f, -1.0f), 1.0f / kReturn + 1.0f / kBuild, kStep) << "full right to full left";
+}
+
+TEST(DriveRulesTest, EngineStopBrakesToAHaltWithinItsDistance) {
+    EXPECT_NEAR(stopBrakeDeceleration(118.0f, 25.0f, 8.0f), (118.0f / 3.6f) * (118.0f / 3.6f) / 50.0f, 1e-3f);
+    EXPECT_NEAR(stopBrakeDeceleration(155.0f, 25.0f, 8.0f), (155.0f / 3.6f) * (155.0f / 3.6f) / 50.0f, 1e-3f) << "harder from a boost";
+    EXPECT_FLOAT_EQ(stopBrakeDeceleration(30.0f, 25.0f, 8.0f), 8.0f) << "slow: the least";
+    EXPECT_FLOAT_EQ(stopBrakeDeceleration(0.0f, 25.0f, 8.0f), 8.0f) << "standing: held";
 }
 
 TEST(DriveRulesTest, GearboxShiftsOneGearAtATimeWithinItsGears) {

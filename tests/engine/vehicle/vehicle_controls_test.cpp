@@ -22,7 +22,7 @@ protected:
 TEST_F(VehicleControlsTest, KeyboardAlwaysDrives) {
     struct Case {
         Key key;
-        float throttle, steer;
+        float throttle, steerKeys;  // keys steer on/off, through the vehicle's ramp
         bool handbrake, boost;
     };
     const Case cases[] = {{Key::Up, 1, 0, false, false},    {Key::W, 1, 0, false, false},    {Key::Down, -1, 0, false, false},
@@ -35,7 +35,8 @@ TEST_F(VehicleControlsTest, KeyboardAlwaysDrives) {
             key(c.key, true);
             const DriveInput in = controls.read();
             EXPECT_EQ(in.throttle, c.throttle) << keyName(c.key) << " type " << type;
-            EXPECT_EQ(in.steer, c.steer) << keyName(c.key);
+            EXPECT_EQ(in.steerKeys, c.steerKeys) << keyName(c.key);
+            EXPECT_EQ(in.steer, 0.0f) << keyName(c.key) << " is no analogue steering";
             EXPECT_EQ(in.handbrake, c.handbrake) << keyName(c.key);
             EXPECT_EQ(in.boost, c.boost) << keyName(c.key);
             key(c.key, false);
@@ -63,11 +64,13 @@ TEST_F(VehicleControlsTest, ButtonsSteerWithType0AndTheSteeringValueWithTheOther
     controls.press(DriveAction::Right);
     controls.setSteering(-0.5f);
     controls.press(DriveAction::Accelerate);
-    EXPECT_EQ(controls.read().steer, 1.0f);
+    EXPECT_EQ(controls.read().steerKeys, 1.0f) << "the buttons steer on/off, as keys do";
+    EXPECT_EQ(controls.read().steer, 0.0f);
     EXPECT_EQ(controls.read().throttle, 1.0f);
     for (int type : {1, 2}) {
         controls.setControllerType(type);
         EXPECT_EQ(controls.read().steer, -0.5f) << type;
+        EXPECT_EQ(controls.read().steerKeys, 0.0f) << type;
         EXPECT_EQ(controls.read().throttle, 1.0f) << "pedal buttons work with every type";
     }
     controls.release(DriveAction::Accelerate);

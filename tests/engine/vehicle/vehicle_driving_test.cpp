@@ -1,4 +1,4 @@
-// The vehicle on real Bullet tracks: speed, brakes, reverse, boost, handbrake, engine stop, freeze.
+// The vehicle on real Bullet tracks: speed, brakes, reverse, steering, boost, handbrake, engine stop, freeze.
 #include "tests/engine/vehicle/vehicle_fixture.h"
 
 namespace eng::test {
@@ -75,18 +75,53 @@ TEST_F(VehicleDrivingTest, KeyboardDrivesThroughThePackageControls) {
     EXPECT_LT(car->forwardSpeedKmh(), before - 10.0f);
 }
 
-TEST_F(VehicleDrivingTest, SteeringNarrowsWithSpeed) {
+TEST_F(VehicleDrivingTest, KeysRampTheLockWhileAnalogueSteeringActsAtOnce) {
+    spawnCar();
+    drive(0.2f);
+    step(50);
+    car->setInputOverride(std::nullopt);
+    const float lock = car->steerLock();
+    holdKey(Key::Right, true);  // the press arrives in the next frame's input phase, before its step
+    step(5);
+    EXPECT_NEAR(car->keySteer(), 5 * car->steerSpeed * Time::kFixedDeltaTime, 1e-5f) << "a tap steers a little";
+    EXPECT_NEAR(car->steerAngle(), car->keySteer() * car->steerLock(), 0.05f);
+    step(8);
+    EXPECT_FLOAT_EQ(car->keySteer(), 1.0f) << "full lock after 13 steps (0.26 s)";
+    EXPECT_NEAR(car->steerAngle(), car->steerLock(), 0.05f);
+    EXPECT_GT(car->steerLock(), lock * 0.8f);
+
+    holdKey(Key::Right, false);
+    holdKey(Key::Left, true);
+    step(7);
+    EXPECT_NEAR(car->keySteer(), 1.0f - 7 * car->steerReturnSpeed * Time::kFixedDeltaTime, 1e-5f) << "through the centre at the return rate";
+    step(1);
+    EXPECT_LT(car->keySteer(), 0.0f);
+    step(20);
+    EXPECT_FLOAT_EQ(car->keySteer(), -1.0f);
+    holdKey(Key::Left, false);
+    step(8);
+    EXPECT_FLOAT_EQ(car->keySteer(), 0.0f) << "back in the centre within 0.16 s of the release";
+
+    drive(0.2f, 0.5f);
+    step(1);
+    EXPECT_NEAR(car->steerAngle(), 0.5f * car->steerLock(), 0.05f) << "analogue steering is followed at once";
+    drive(0.2f, -1.0f);
+    step(1);
+    EXPECT_NEAR(car->steerAngle(), -car->steerLock(), 0.05f);
+}
+
+TEST_F(VehicleDrivingTest, LockNarrowsWithSpeedToTheTightRadius) {
     spawnCar();
     drive(0.3f, 1.0f);
     step(50);
-    const float slowLock = car->steerAngle();
-    EXPECT_NEAR(slowLock, car->maxSteerAngle, 3.0f);
+    EXPECT_NEAR(car->steerAngle(), car->maxSteerAngle, 3.0f) << "slow: the full lock";
     drive(1.0f, 0.0f);
-    step(400);
+    step(800);
+    ASSERT_GT(car->speedKmh(), 120.0f);
     drive(1.0f, 1.0f);
-    step(25);
-    EXPECT_GT(car->steerAngle(), 0.0f);
-    EXPECT_LT(car->steerAngle(), slowLock / 5.0f);
+    step(1);
+    const float radius = 2.65f / std::tan(glm::radians(car->steerAngle()));
+    EXPECT_NEAR(radius, car->steerTightRadius, 0.5f) << "fast: still as tight as the tightest curve";
 }
 
 TEST_F(VehicleDrivingTest, HandbrakeSlowsTheCarFasterThanCoasting) {
@@ -127,22 +162,40 @@ TEST_F(VehicleDrivingTest, BoostButtonOfThePackageBoosts) {
     EXPECT_FALSE(car->boosting());
 }
 
-TEST_F(VehicleDrivingTest, StoppedEngineIgnoresTheDriverAndCoasts) {
-    spawnCar();
-    drive(1.0f);
-    step(200);
-    const float from = car->speedKmh();
-    car->stopEngine();
-    EXPECT_FALSE(car->engineRunning());
-    drive(1.0f, 1.0f, false, true);
-    step(100);
-    EXPECT_LT(car->speedKmh(), from - 2.0f);
-    EXPECT_GT(car->speedKmh(), from - 30.0f) << "coasting, not braking hard";
-    EXPECT_NEAR(car->steerAngle(), 0.0f, 1e-3f);
-    EXPECT_FALSE(car->boosting());
-    car->startEngine();
-    step(100);
-    EXPECT_GT(car->steerAngle(), 0.5f);
+struct StopCase {
+    const char* what;
+    float fromKmh;
+    float within;  // metres to a halt
+};
+
+// The stop asks for a halt within stopDistance (25 m); above about 110 km/h the tyres cannot brake that
+// hard and the distance grows with the speed, still well short of coasting (about 400 m from 130 km/h).
+TEST_F(VehicleDrivingTest, StoppedEngineIgnoresTheDriverAndBrakesToAHalt) {
+    const StopCase cases[] = {{"town speed", 50.0f, 14.0f}, {"the tyres' limit", 100.0f, 26.0f}, {"top speed", 128.0f, 33.0f}};
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        spawnCar();
+        drive(1.0f);
+        while (car->forwardSpeedKmh() < c.fromKmh) step();
+        const float z0 = z();
+        car->stopEngine();
+        EXPECT_FALSE(car->engineRunning());
+        drive(1.0f, 1.0f, false, true);
+        int steps = 0;
+        while (car->speedKmh() > 0.5f && steps < 1000) step(), ++steps;
+        EXPECT_LT(z() - z0, c.within);
+        EXPECT_GT(z() - z0, c.within * 0.6f) << "a firm stop, not a crash stop";
+        EXPECT_NEAR(car->transform().position().x, 0.0f, 0.5f) << "straight on: the steering is ignored";
+        EXPECT_FALSE(car->boosting());
+        const vec3 at = car->transform().position();
+        step(300);
+        EXPECT_LT(glm::distance(car->transform().position(), at), 0.05f) << "and held there";
+        car->startEngine();
+        step(100);
+        EXPECT_GT(car->steerAngle(), 0.5f);
+        EXPECT_GT(car->speedKmh(), 20.0f);
+        engine.scene().destroy(car->gameObject());
+    }
 }
 
 TEST_F(VehicleDrivingTest, FrozenVehicleHoldsStillAndDrivesOnWhenReleased) {

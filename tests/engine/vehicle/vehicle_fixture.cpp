@@ -14,22 +14,22 @@ VehicleTest::VehicleTest()
     registerVehicleComponents(engine.classes());
 }
 
-VehicleController& VehicleTest::spawnCar(vec3 position, int settleSteps) {
-    GameObject& go = engine.resources().require("TestCar");
+VehicleController& VehicleTest::spawnCar(vec3 position, int settleSteps, const std::string& name) {
+    GameObject& go = engine.resources().require(name);
     go.transform().setPosition(position);
     car = go.getComponent<VehicleController>();
     step(settleSteps);
     return *car;
 }
 
-GameObject& VehicleTest::road(float z0, float z1, float topY, float width) {
+GameObject& VehicleTest::road(float z0, float z1, float topY, float width, float x) {
     // Tiles of at most 20 m, as tracks are built; Bullet's ray and box tests lose precision on huge boxes.
     GameObject& go = engine.scene().createObject("Road");
     const int tiles = std::max(1, static_cast<int>(std::ceil((z1 - z0) / 20.0f)));
     const float length = (z1 - z0) / static_cast<float>(tiles);
     for (int i = 0; i < tiles; ++i) {
         GameObject& tile = engine.scene().createObject("Tile" + std::to_string(i), &go);
-        tile.transform().setPosition({0, topY - 0.5f, z0 + length * (static_cast<float>(i) + 0.5f)});
+        tile.transform().setPosition({x, topY - 0.5f, z0 + length * (static_cast<float>(i) + 0.5f)});
         tile.addComponent<BoxCollider>().setSize({width, 1.0f, length});
     }
     return go;

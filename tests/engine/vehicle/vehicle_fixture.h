@@ -23,10 +23,10 @@ class VehicleTest : public ::testing::Test {
 protected:
     VehicleTest();
 
-    // The test car, settled on the ground after `settleSteps` steps.
-    VehicleController& spawnCar(vec3 position = {0, 0.5f, 0}, int settleSteps = 40);
+    // The test car (or another template of data/templates), settled on the ground after `settleSteps` steps.
+    VehicleController& spawnCar(vec3 position = {0, 0.5f, 0}, int settleSteps = 40, const std::string& name = "TestCar");
     // A straight box road along +z: `width` metres wide, its top at `topY`, from z0 to z1.
-    GameObject& road(float z0, float z1, float topY = 0.0f, float width = 8.0f);
+    GameObject& road(float z0, float z1, float topY = 0.0f, float width = 8.0f, float x = 0.0f);
     // A wedge from z0 to z1 rising from `topY` by `rise` metres, as a triangle mesh.
     GameObject& ramp(float z0, float z1, float topY, float rise, float width = 8.0f);
     void step(int frames = 1);

@@ -1,5 +1,5 @@
 // The vehicle on the kind of track the game builds: trigger volumes, a ramp over a gap, a narrow
-// road driven by keyboard, a moving hurdle; and the same run twice.
+// road driven by keyboard, tight curves at speed on full lock, a moving hurdle; and the same run twice.
 #include <cmath>
 
 #include "engine/physics/sphere_collider.h"
@@ -128,6 +128,45 @@ TEST_F(VehicleTrackTest, HoldsAnEightMetreTrackAtSpeedWithKeyboardSteering) {
     }
     EXPECT_LT(widest, 3.1f) << "the car (1.8 m wide) stays on the 8 m track";
     EXPECT_GT(car->speedKmh(), 110.0f);
+}
+
+struct CurveCase {
+    float kmh;        // held through the turn
+    float maxRadius;  // metres the car turns at most with the key held at full lock
+};
+
+// The game's first car on a wide pad, Right held at full lock at a steady speed: the radius it drives
+// is the tightest curve it can take at that speed. The levels' curves go down to about 25 m.
+TEST_F(VehicleTrackTest, FullLockOnTheKeysTakesTightCurvesAtSpeed) {
+    // Flat out (123 km/h, near the top speed of 125) the scrub of full lock slows the car to about 116.
+    const CurveCase cases[] = {{70.0f, 20.0f}, {100.0f, 31.0f}, {115.0f, 37.0f}, {123.0f, 42.0f}};
+    float x = 0.0f;
+    for (const CurveCase& c : cases) {
+        SCOPED_TRACE(c.kmh);
+        road(-700, 200, 0.0f, 300.0f, x);
+        spawnCar({x, 1.0f, -690.0f}, 40, "GameCar");
+        float held = 0.0f, turned = 0.0f, run = 0.0f;
+        vec3 last = car->transform().position();
+        for (int i = 0; i < 4000 && held < 3.0f; ++i) {
+            const float kmh = car->forwardSpeedKmh();
+            DriveInput in{std::clamp((c.kmh - kmh) * 0.5f, -1.0f, 1.0f)};
+            if (held > 0.0f || kmh > c.kmh - 1.0f) in.steerKeys = 1.0f, held += Time::kFixedDeltaTime;
+            car->setInputOverride(in);
+            step();
+            const vec3 p = car->transform().position();
+            if (held > 1.5f) {  // settled into the turn: measure it
+                run += glm::length(p - last);
+                turned += car->body()->angularVelocity().y * Time::kFixedDeltaTime;
+            }
+            last = p;
+        }
+        ASSERT_GT(turned, 1.0f) << "the car turned right for 1.5 s";
+        EXPECT_NEAR(car->speedKmh(), c.kmh, 8.0f) << "at the speed asked";
+        EXPECT_LT(run / turned, c.maxRadius);
+        EXPECT_GT(car->transform().up().y, 0.9f) << "upright";
+        engine.scene().destroy(car->gameObject());
+        x += 1000.0f;
+    }
 }
 
 TEST_F(VehicleTrackTest, RidesAMovingHurdleAsItsChild) {

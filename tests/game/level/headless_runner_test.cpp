@@ -1,12 +1,19 @@
 // The real executable run headless: the same input script gives the same run, to the last bit of
-// every object's placement, and the autopilot reports a finished level as its last line.
+// every object's placement, the autopilot (ideal or human) reports a finished level as its last
+// line, options the run cannot honour are refused, and signals end it cleanly.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -25,9 +32,10 @@ struct ProcessRun {
     std::vector<std::string> lines;  // standard output
 };
 
-ProcessRun runGame(const std::string& arguments) {
+// Standard error joins standard output when `withErrors`.
+ProcessRun runGame(const std::string& arguments, bool withErrors = false) {
     ProcessRun r;
-    const std::string command = std::string(kGame) + " " + arguments + " 2>/dev/null";
+    const std::string command = std::string(kGame) + " " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
     FILE* out = popen(command.c_str(), "r");
     if (!out) return r;
     std::string text;
@@ -80,17 +88,100 @@ TEST_F(HeadlessRunner, TheSameInputScriptGivesTheSameRun) {
 }
 
 TEST_F(HeadlessRunner, TheAutopilotReportsAFinishedLevelLast) {
+    const struct {
+        const char* option;
+        const char* driver;
+    } cases[] = {{"--autopilot", "ideal"}, {"--autopilot human", "human"}, {"--autopilot=ideal", "ideal"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        TempDir dir;
+        const ProcessRun r = runGame("--headless " + std::string(c.option) + " --level 0 --data-dir " + dir.path().string());
+        ASSERT_EQ(r.status, 0);
+        ASSERT_FALSE(r.lines.empty());
+        const auto outcome = nlohmann::json::parse(r.lines.back());
+        EXPECT_EQ(outcome.at("level"), 0);
+        EXPECT_EQ(outcome.at("autopilot"), c.driver);
+        EXPECT_EQ(outcome.at("outcome"), "finished");
+        const int stars = outcome.at("stars");
+        EXPECT_GE(stars, 1);
+        EXPECT_LE(stars, 3);
+        EXPECT_EQ(outcome.at("cash"), 100 + 20 * outcome.at("coins").get<int>()) << "a fresh store holds only this run's reward";
+    }
     TempDir dir;
-    const ProcessRun r = runGame("--headless --autopilot --level 0 --data-dir " + dir.path().string());
-    ASSERT_EQ(r.status, 0);
-    ASSERT_FALSE(r.lines.empty());
-    const auto outcome = nlohmann::json::parse(r.lines.back());
-    EXPECT_EQ(outcome.at("level"), 0);
-    EXPECT_EQ(outcome.at("outcome"), "finished");
-    const int stars = outcome.at("stars");
-    EXPECT_GE(stars, 1);
-    EXPECT_LE(stars, 3);
-    EXPECT_EQ(outcome.at("cash"), 100 + 20 * outcome.at("coins").get<int>()) << "a fresh store holds only this run's reward";
+    EXPECT_NE(runGame("--headless --autopilot robot --level 0 --data-dir " + dir.path().string()).status, 0) << "an unknown driver is refused";
+}
+
+TEST_F(HeadlessRunner, RefusesRunsItCannotDoWithTheOptionNamed) {
+    TempDir dir;
+    const auto script = dir.path() / "extra.txt";
+    std::ofstream(script) << "frame 1 press Up\nframe 2 press Up at once\n";
+    const std::string data = " --data-dir " + (dir.path() / "data").string();
+    const std::pair<std::string, std::string> cases[] = {
+        {"--headless", "--headless needs --frames N"},
+        {"--headless --frames 3 --frame-seconds nan", "--frame-seconds: 'nan' is not a decimal number"},
+        {"--headless --frames 3 --frame-seconds 0x1p-5", "'0x1p-5' is not a decimal number"},
+        {"--headless --frames 3 --frame-seconds inf", "'inf' is not a decimal number"},
+        {"--frames 3 --screenshot " + (dir.path() / "missing" / "shot.png").string(), "does not exist"},
+        {"--headless --frames 3 --screenshot " + (dir.path() / "shot.png").string(), "--headless excludes --screenshot"},
+        {"--headless --frames 3 --input-script " + script.string(), "line 2"},
+        {"--headless --autopilot --level 99", "level 99 has no car on a path to follow"},
+        {"--headless --autopilot --scene 1", "scene 1 is not the level scene"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const ProcessRun r = runGame(arguments + data, true);
+        EXPECT_NE(r.status, 0) << arguments;
+        std::string all;
+        for (const auto& l : r.lines) all += l + "\n";
+        EXPECT_NE(all.find(message), std::string::npos) << arguments << " said:\n" << all;
+    }
+}
+
+// SIGINT and SIGTERM end a run that would go on for hours after its current frame, through the
+// normal end of the run: the summary line, the store flushed and a last log line.
+TEST_F(HeadlessRunner, SignalsEndTheRunWithinASecond) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        TempDir dir;
+        const std::string data = (dir.path() / "data").string();
+        const std::string out = (dir.path() / "out.txt").string();
+        std::vector<std::string> args = {kGame, "--headless", "--frames", "100000000", "--level", "0", "--quiet", "--data-dir", data};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, kGame, &files, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&files);
+
+        const auto log = std::filesystem::path(data) / "tarvolt.log";
+        auto readLog = [&] {
+            std::ifstream in(log);
+            std::stringstream s;
+            s << in.rdbuf();
+            return s.str();
+        };
+        for (int i = 0; i < 200 && readLog().find("first frame") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        ASSERT_EQ(kill(pid, signal), 0);
+        const auto sent = std::chrono::steady_clock::now();
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() - sent > std::chrono::seconds(10)) {  // a hang, not a slow end
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                FAIL() << "signal " << signal << " did not end the run";
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself, not by the run's own end";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        EXPECT_NE(readLog().find(signal == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM"), std::string::npos);
+        std::ifstream summary(out);
+        std::string line;
+        std::getline(summary, line);
+        EXPECT_EQ(nlohmann::json::parse(line).at("scene"), 2);
+    }
 }
 
 }  // namespace

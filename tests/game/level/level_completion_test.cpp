@@ -1,5 +1,7 @@
 // The autopilot drives each level to the finish; the saved progress, the complete panel's stars and
-// counters, and the moment its buttons become usable follow from what the run collected.
+// counters, and the moment its buttons become usable follow from what the run collected; past the
+// line the car brakes to a halt. The human autopilot, on keys and late, still finishes every level.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,10 +11,13 @@
 #include "engine/platform/prefs_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/driving/autopilot.h"
 #include "game/driving/autopilot_run.h"
 #include "game/flow/saved_keys.h"
 #include "game/level/gameplay_handler.h"
 #include "game/level/level_complete_handler.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/vehicle/vehicle_controller.h"
 #include "tests/game/level/level_fixture.h"
 
 namespace gametest {
@@ -119,6 +124,63 @@ INSTANTIATE_TEST_SUITE_P(Levels, AutopilotFinish,
                                          FinishCase{2, 2, 3, 0, false},
                                          FinishCase{0, 4, 4, 3, true}),   // a worse replay overwrites the stars
                          caseName);
+
+class HumanAutopilotFinish : public LevelFixture, public testing::WithParamInterface<int> {};
+
+// On/off keys through the keyboard's path and steering ramp, acting 150 ms late, as a player does:
+// every level must still be finished before its time runs out (stars not required).
+TEST_P(HumanAutopilotFinish, FinishesInTimeOnTheKeys) {
+    const int lvl = GetParam();
+    loadLevel(lvl);
+    game::AutopilotRun run(lvl, true);
+    auto* car = vehicle().getComponent<eng::VehicleController>();
+    ASSERT_NE(car, nullptr);
+    float leftmost = 0.0f, rightmost = 0.0f;
+    for (int frame = 0; frame < 60 * 50 && !run.step(engine()); ++frame) {
+        frames(1);
+        leftmost = std::min(leftmost, car->keySteer());
+        rightmost = std::max(rightmost, car->keySteer());
+    }
+    ASSERT_TRUE(run.outcome().has_value()) << "the human autopilot reached no outcome";
+    EXPECT_TRUE(run.outcome()->finished) << run.outcome()->json();
+    EXPECT_GT(run.outcome()->timeLeft, 0.0f);
+    EXPECT_LT(leftmost, -0.3f) << "it steered left on the keys";
+    EXPECT_GT(rightmost, 0.3f) << "and right";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HumanAutopilotFinish, testing::Values(0, 1, 2),
+                         [](const testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+using LevelFinish = LevelFixture;
+
+TEST_F(LevelFinish, TheCarBrakesToAHaltOnTheRunoffAndStaysThere) {
+    loadLevel(0);
+    game::AutopilotRun run(0);
+    auto* car = vehicle().getComponent<eng::VehicleController>();
+    ASSERT_NE(car, nullptr);
+    const std::string track = level().levels_Data.at(0).name + "Data/";
+    const eng::vec3 line = object(track + "EndingPosition").transform().position();
+    // The autopilot to the last straight, then the player's foot down: over the line near top speed.
+    // The engine stops a second after the line (the finish's delay), 35 m on, near the runoff's start.
+    ASSERT_TRUE(runUntil([&] { return run.step(engine()), glm::distance(vehicle().transform().position(), line) < 40.0f; }, 60 * 50));
+    vehicle().getComponent<game::Autopilot>()->setEnabled(false);
+    body().setVelocity(vehicle().transform().forward() * (car->topSpeedKmh / 3.6f));
+    act("press Up");
+    ASSERT_TRUE(runUntil([&] { return !car->engineRunning(); }, 5 * 50)) << "no finish";
+    const eng::vec3 finish = car->transform().position();
+    const float fromKmh = car->speedKmh();
+    EXPECT_GT(fromKmh, 110.0f) << "over the line at speed";
+    ASSERT_TRUE(runUntil([&] { return car->speedKmh() < 0.5f; }, 10 * 50)) << "still rolling 10 s after the finish";
+    const eng::vec3 rest = car->transform().position();
+    const eng::GameObject& runoff = object(track + "Runoff");
+    const float toBarrier = glm::dot(object(track + "Barrier").transform().position() - rest, runoff.transform().forward());
+    EXPECT_LT(glm::distance(rest, finish), 34.0f) << "from " << fromKmh << " km/h: as hard as the tyres allow";
+    EXPECT_GT(glm::dot(rest - runoff.transform().position(), runoff.transform().forward()), -31.0f) << "on the runoff";
+    EXPECT_GT(toBarrier, 12.0f) << "and well short of its barrier";
+    EXPECT_EQ(car->wheelsOnGround(), 4);
+    runGame(3.0);
+    EXPECT_LT(glm::distance(car->transform().position(), rest), 0.05f) << "and held there, Up still held";
+}
 
 }  // namespace
 }  // namespace gametest

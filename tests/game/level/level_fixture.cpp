@@ -39,9 +39,9 @@ void LevelFixture::endEngine() {
     tapReleaseFrame_ = -1;
 }
 
-eng::Engine& LevelFixture::makeEngine(const std::string& dataDir) {
+eng::Engine& LevelFixture::makeEngine(const std::string& dataDir, bool houseAds) {
     engine_ = std::make_unique<eng::Engine>(eng::EngineDef{TARVOLT_SOURCE_DIR "/assets", dataDir, false});
-    eng::provideServices(*engine_, eng::ServicesDef{nullptr, -1, dataDir.empty(), true});
+    eng::provideServices(*engine_, eng::ServicesDef{nullptr, -1, dataDir.empty(), !houseAds});
     game::registerGameClasses(*engine_);
     engine_->scenes().setBuildList({"scenes/splash.json", "scenes/menu.json", "scenes/level.json"});
     return *engine_;

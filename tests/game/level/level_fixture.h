@@ -40,7 +40,9 @@ protected:
     // back, so that the next engine starts as a new process would.
     void endEngine();
     // The engine with every service of the game; `dataDir` empty keeps the store in memory.
-    eng::Engine& makeEngine(const std::string& dataDir = "");
+    // `houseAds` runs the game's own house ad networks, with the shipped settings, in place of the
+    // scripted doubles (primaryAds() and videoAds() are then not to be used).
+    eng::Engine& makeEngine(const std::string& dataDir = "", bool houseAds = false);
     // Opens the level scene on `level` (building the engine first if needed). No frame runs yet:
     // the store and the scene may still be changed before the level's first frame.
     void loadLevel(int level);

@@ -268,19 +268,20 @@ TEST_F(LevelRoad, ACarOffTheCentreLineKeepsItsSpeedThroughEveryCurveJoin) {
                 for (auto* hurdle : engine().scene().findObjectsOfType<game::HurdleMover>()) hurdle->offset = vec3(0.0f);
                 frames(5);
                 auto& pilot = vehicle().addComponent<game::Autopilot>();
+                const auto& car = *vehicle().getComponent<eng::VehicleController>();
                 pilot.lateralOffset = offset;
                 pilot.steadySpeed = speed;
-                // The lock narrows with speed (about 8 degrees at these speeds): a pursuit that calls
-                // 12 degrees full lock turns as hard as the line asks, and so holds it.
-                pilot.maxSteerDegrees = 12.0f;
                 placeOnRoad(ruler, std::max(0.0f, s.begins - kRunUp), offset, speed);
                 JoinPass passes[2];
                 const float joins[2] = {s.begins, s.ends};
                 for (int frame = 0; frame < 30 * 50 && !passes[1].reached && timeScale() > 0.0f; ++frame) {
                     level().currentLevel_Ttime = 999.0f;  // no time limit ends the drive
+                    // Pure pursuit 8 m ahead turns the wheels by about two thirds of the bearing to its
+                    // target; the lock narrows with speed, so full lock answers the bearing that needs it.
+                    pilot.maxSteerDegrees = 1.5f * car.steerLock();
                     frames(1);
                     const auto [along, side] = ruler.locate(vehicle().transform().position());
-                    const float kmh = vehicle().getComponent<eng::VehicleController>()->forwardSpeedKmh();
+                    const float kmh = car.forwardSpeedKmh();
                     for (int j = 0; j < 2; ++j) {
                         JoinPass& p = passes[j];
                         if (along < joins[j] - kBefore || p.reached) continue;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -24,6 +25,37 @@ TEST(LevelRules, StarRating) {
     for (const auto& c : cases)
         EXPECT_EQ(game::starRating(c.collected, c.counted, c.left, c.limit), c.stars)
             << c.collected << "/" << c.counted << " " << c.left << "/" << c.limit;
+}
+
+// The fewest coins and whole seconds that earn each star: one fewer must not.
+TEST(LevelRules, StarThresholds) {
+    struct Case {
+        int counted;
+        float limit;
+        int coins, seconds;
+    };
+    const Case cases[] = {
+        {10, 25.0f, 7, 9},    // 6.67 coins, 8.33 s: both round up
+        {12, 30.0f, 8, 10},   // exact thirds and fractions earn at the value itself
+        {14, 40.0f, 10, 14},
+        {1, 92.5f, 1, 31},
+        {0, 90.0f, 0, 30},    // nothing counted: the coin star is free
+        {5, 0.0f, 4, 0},      // no limit: the time star is free
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.counted << " coins, " << c.limit << " s");
+        EXPECT_EQ(game::coinsForCoinStar(c.counted), c.coins);
+        EXPECT_EQ(game::secondsForTimeStar(c.limit), c.seconds);
+        const float left = static_cast<float>(c.seconds);
+        EXPECT_EQ(game::starRating(c.coins, c.counted, left, c.limit), 3);
+        if (c.coins > 0) {
+            EXPECT_EQ(game::starRating(c.coins - 1, c.counted, left, c.limit), 2);
+        }
+        if (c.seconds > 0) {
+            EXPECT_EQ(game::starRating(c.coins, c.counted, left - 1.0f, c.limit), 2);
+        }
+    }
+    EXPECT_EQ(game::secondsForTimeStar(std::nanf("")), 0);
 }
 
 TEST(LevelRules, RewardAndUnlock) {

@@ -1,6 +1,7 @@
 // The player's vehicle at level start: the template of the car chosen in the garage, dressed by
 // its modification loader from the saved paint and part-swap keys; and the spawner that shows and
 // places one of a scene's cars by the level index.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/platform/prefs_store.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/flow/saved_keys.h"
+#include "game/level/gameplay_handler.h"
 #include "game/level/modification_loader.h"
 #include "game/level/vehicle_spawner.h"
 #include "game/menu/ui_handler.h"
@@ -80,6 +82,49 @@ TEST_F(LevelVehicle, APartInTwoVariationsOfASwapEndsAsTheLaterVariationSays) {
     frames(1);
     EXPECT_TRUE(object("Vehicle1/Spoiler").activeSelf()) << "hidden by variation 0, shown again by the chosen 1";
     EXPECT_FALSE(object("Vehicle1/Wing").activeSelf()) << "shown by the chosen variation, hidden by variation 2";
+}
+
+// Saved selections that name no vehicle or variation (a damaged or hand-edited store) must not stop the
+// level: each falls back to the first entry with one warning line naming its key.
+TEST_F(LevelVehicle, StoredSelectionsThatNameNothingFallBackToTheFirstEntry) {
+    struct Case {
+        const char* name;
+        int item;   // selected vehicle
+        int paint;  // applied variation of Vehicle1's paint
+        int swap;   // applied variation of Vehicle1's part swap
+        int warnings;
+    };
+    const Case cases[] = {
+        {"VehicleOnePastTheLast", 4, 0, 0, 1},
+        {"Vehicle99", 99, 0, 0, 1},
+        {"VehicleMinusOne", -1, 0, 0, 1},
+        {"VehicleLargestInt", INT_MAX, 0, 0, 1},
+        {"VariationsOutOfRange", 0, 99, -1, 2},
+        {"EverythingOutOfRange", INT_MIN, INT_MAX, 7, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeEngine();
+        prefs().setInt(game::selectedItemKey(0), c.item);
+        prefs().setInt(game::appliedVariationKey(0, 0, 0), c.paint);
+        prefs().setInt(game::appliedVariationKey(0, 0, 1), c.swap);
+        loadLevel(0);
+        frames(1);
+        ASSERT_EQ(vehicle().name(), "Vehicle1");
+        auto* loader = vehicle().getComponent<game::ModificationLoader>();
+        const auto& firstPaint = loader->modification_Data.mods.at(0).mod_Variations.at(0).mod_Material;
+        for (const auto& m : object("Vehicle1/Body").getComponent<eng::MeshRenderer>()->materials())
+            EXPECT_EQ(m, firstPaint);
+        EXPECT_TRUE(shown("Vehicle1/Spoiler")) << "the first part variation";
+        EXPECT_FALSE(object("Vehicle1/Wing").activeSelf());
+        EXPECT_EQ(engine().log().count(eng::LogLevel::Warning, "saved value"), c.warnings);
+        EXPECT_EQ(engine().log().count(eng::LogLevel::Error), 0);
+
+        const float before = level().currentLevel_Ttime;
+        runGame(1.0);
+        EXPECT_NEAR(level().currentLevel_Ttime, before - 1.0f, 0.05f) << "the level runs";
+        endEngine();
+    }
 }
 
 TEST_F(LevelVehicle, TheSpawnerShowsAndPlacesTheLevelsVehicle) {

@@ -1,0 +1,57 @@
+// Audio costs on the device thread: one device pull of the mix with a number of voices, and the
+// master limiter's share of it (limiting a loud block on its own).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/mixer.h"
+#include "engine/audio/peak_limiter.h"
+
+namespace {
+
+constexpr int kBlock = 512;  // frames of one device pull
+
+std::shared_ptr<const eng::AudioClip> tone(float amplitude, float hz) {
+    eng::AudioClip c;
+    c.name = "tone";
+    for (int i = 0; i < eng::kMixerRate; ++i)
+        c.samples.push_back(amplitude * static_cast<float>(std::sin(6.283185307179586 * hz * i / eng::kMixerRate)));
+    return std::make_shared<const eng::AudioClip>(std::move(c));
+}
+
+// range(0): voices sounding; range(1): 1 to drive the sum past full scale so that the limiter works.
+void BM_MixerRenderBlock(benchmark::State& state) {
+    eng::Log log;
+    log.setEchoToStderr(false);
+    eng::Mixer mixer(log);
+    const float level = state.range(1) ? 0.5f : 0.5f / static_cast<float>(state.range(0));
+    for (int v = 0; v < state.range(0); ++v)
+        mixer.play({.clip = tone(level, 110.0f * static_cast<float>(v + 1)), .loop = true});
+    std::vector<float> out(2 * kBlock);
+    for (auto _ : state) {
+        mixer.render(out.data(), kBlock);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kBlock);
+}
+BENCHMARK(BM_MixerRenderBlock)->Args({1, 0})->Args({16, 0})->Args({16, 1})->Args({64, 1})->Unit(benchmark::kMicrosecond);
+
+void BM_PeakLimiterBlock(benchmark::State& state) {
+    eng::PeakLimiter limiter({}, eng::kMixerRate);
+    std::vector<float> loud(2 * kBlock);
+    for (int f = 0; f < kBlock; ++f) loud[2 * f] = loud[2 * f + 1] = 3.0f * static_cast<float>(std::sin(0.05 * f));
+    std::vector<float> out(loud.size());
+    for (auto _ : state) {
+        out = loud;
+        limiter.process(out.data(), kBlock);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kBlock);
+}
+BENCHMARK(BM_PeakLimiterBlock)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
