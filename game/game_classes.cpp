@@ -1,8 +1,16 @@
 #include "game/game_classes.h"
 
 #include "engine/core/engine.h"
+#include "game/driving/animation_test.h"
 #include "game/driving/autopilot.h"
 #include "game/driving/camera_handler.h"
+#include "game/driving/camera_orbit.h"
+#include "game/driving/drop_down_value_loader.h"
+#include "game/driving/fps60.h"
+#include "game/driving/key_bindings_panel.h"
+#include "game/driving/look_at_camera.h"
+#include "game/driving/saved_volumes.h"
+#include "game/driving/settings_handler.h"
 #include "game/driving/hurdle_mover.h"
 #include "game/driving/player_extra_task_handler.h"
 #include "game/driving/track_path.h"
@@ -38,6 +46,14 @@ void registerGameClasses(eng::Engine& engine) {
     c.add<TrackPath>("TrackPath");
     c.add<Autopilot>("Autopilot");
     c.add<CameraHandler>("CameraHandler");
+    c.add<CameraOrbit>("CameraOrbit");
+    c.add<LookAtCamera>("LookAtCamera");
+    c.add<AnimationTest>("AnimationTest");
+    c.add<SettingsHandler>("SettingsHandler");
+    c.add<DropDownValueLoader>("DropDownValueLoader");
+    c.add<FPS60>("FPS60");
+    c.add<SavedVolumes>("SavedVolumes");
+    c.add<KeyBindingsPanel>("KeyBindingsPanel");
     c.add<UIHandler>("UIHandler");
     c.add<MenuQuickStart>("MenuQuickStart");
     c.add<AdsManager>("AdsManager");

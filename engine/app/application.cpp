@@ -10,6 +10,7 @@
 
 #include "engine/app/engine_setup.h"
 #include "engine/app/sdl_input.h"
+#include "engine/platform/rumble.h"
 #include "engine/app/stop_signals.h"
 #include "engine/audio/audio_service.h"
 #include "engine/core/engine.h"
@@ -141,6 +142,12 @@ int runApp(int argc, char** argv, const GameDef& game) {
     }
 
     SdlInput sdlInput;
+    // The input goes before the engine does: the rumble service must not keep pointing at it.
+    struct RumbleLink {
+        Rumble& rumble;
+        ~RumbleLink() { rumble.setOutput(nullptr); }
+    } rumbleLink{Rumble::in(engine)};
+    if (window) rumbleLink.rumble.setOutput(&sdlInput);
     int exitCode = 0;
     bool firstFrameReported = false;
     long long framesRun = 0;

@@ -9,6 +9,7 @@
 #include "engine/platform/app_services.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/prefs_store.h"
+#include "engine/platform/rumble.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/mesh_builder.h"
@@ -25,11 +26,24 @@
 
 namespace eng {
 
+void loadSavedInput(Engine& engine) {
+    const auto* prefs = engine.find<PrefsStore>();
+    if (!prefs) return;
+    if (prefs->hasKey(kKeyBindingsKey)) {
+        int faults = 0;
+        engine.input().bindings() = ActionMap::parse(prefs->getString(kKeyBindingsKey), &faults);
+        if (faults > 0)
+            engine.log().warning("saved key bindings: " + std::to_string(faults) + " entries unreadable or in conflict; those keep their defaults");
+    }
+    Rumble::in(engine).setEnabled(prefs->getString(kRumbleKey) != "OFF");
+}
+
 void provideServices(Engine& engine, const ServicesDef& def) {
     const std::string& dataDir = engine.def().dataDir;
     engine.provide(def.memoryStore || dataDir.empty() ? PrefsStore::openInMemory(engine.log())
                                                       : PrefsStore::open(prefsFilePath(dataDir), engine.log()));
     engine.provide(std::make_unique<AppServices>(engine.log()));
+    loadSavedInput(engine);
 
     std::unique_ptr<Renderer> renderer;
     if (def.window)

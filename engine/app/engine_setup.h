@@ -31,6 +31,9 @@ void provideServices(Engine& engine, const ServicesDef& def);
 // record the renderer cannot build is one error line here. `log` must outlive the provider.
 MeshProvider drawnMeshProvider(Log& log);
 
+// The player's key bindings and the rumble switch, read from the engine's store (absent: defaults).
+void loadSavedInput(Engine& engine);
+
 // Registers every engine component class (physics, render, UI, audio, vehicle) with `engine`.
 void registerEngineClasses(Engine& engine);
 

@@ -10,8 +10,13 @@
 namespace eng {
 
 namespace {
-constexpr const char* kKeyNames[] = {"Unknown", "Up", "Down", "Left", "Right", "W", "A", "S", "D", "Space",
-                                     "Shift", "Escape", "Return", "Tab", "F11", "P", "C", "R", "M"};
+constexpr const char* kKeyNames[] = {
+    "Unknown", "Up", "Down", "Left", "Right", "W", "A", "S", "D", "Space", "Shift", "Escape", "Return", "Tab", "F11", "P", "C",
+    "R", "M", "B", "E", "F", "G", "H", "I", "J", "K", "L", "N", "O", "Q", "T", "U", "V", "X", "Y", "Z",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Ctrl", "Alt", "Backspace",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F12",
+    "PadA", "PadB", "PadX", "PadY", "PadLB", "PadRB", "PadStart", "PadBack", "PadLS", "PadRS", "PadUp", "PadDown",
+    "PadLeft", "PadRight"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 }  // namespace
 
@@ -21,7 +26,32 @@ std::optional<Key> keyFromName(std::string_view name) {
     return std::nullopt;
 }
 
-const char* keyName(Key k) { return kKeyNames[static_cast<size_t>(k)]; }
+const char* keyName(Key k) {
+    const auto i = static_cast<size_t>(k);
+    return i < std::size(kKeyNames) ? kKeyNames[i] : "Unknown";
+}
+
+bool isPadKey(Key k) { return k >= Key::PadA && k < Key::Count; }
+
+bool Input::action(Action a) const {
+    const ActionBinding& b = bindings_.binding(a);
+    for (Key k : b.keys)
+        if (k != Key::Unknown && key(k)) return true;
+    return b.pad != Key::Unknown && key(b.pad);
+}
+
+bool Input::actionDown(Action a) const {
+    const ActionBinding& b = bindings_.binding(a);
+    for (Key k : b.keys)
+        if (k != Key::Unknown && keyDown(k)) return true;
+    return b.pad != Key::Unknown && keyDown(b.pad);
+}
+
+std::optional<Key> Input::firstKeyDown() const {
+    for (size_t i = 1; i < static_cast<size_t>(Key::Count); ++i)
+        if (down_[i]) return static_cast<Key>(i);
+    return std::nullopt;
+}
 
 void Input::apply(const InputEvent& e) {
     const size_t i = idx(e.key);

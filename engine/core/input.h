@@ -8,14 +8,25 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/action_map.h"
 #include "engine/core/math.h"
 
 namespace eng {
 
+// Keyboard keys, then the game controller's buttons (Pad...), which arrive as keys of their own so
+// that an action can be bound to either. The first names are the ones input scripts have always used.
 enum class Key {
     Unknown, Up, Down, Left, Right, W, A, S, D, Space, Shift, Escape, Return, Tab, F11, P, C, R, M,
+    B, E, F, G, H, I, J, K, L, N, O, Q, T, U, V, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Ctrl, Alt, Backspace,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F12,
+    PadA, PadB, PadX, PadY, PadLB, PadRB, PadStart, PadBack, PadLS, PadRS, PadUp, PadDown, PadLeft, PadRight,
     Count
 };
+
+// Whether `k` is a game controller button rather than a keyboard key.
+bool isPadKey(Key k);
 
 std::optional<Key> keyFromName(std::string_view name);
 const char* keyName(Key k);
@@ -45,9 +56,20 @@ public:
     // later readers of the frame see no press, though the key stays held.
     void consume(Key k) { down_[idx(k)] = false; }
 
+    // The player's actions through the bindings: held now if any bound key or button is held.
+    bool action(Action a) const;
+    bool actionDown(Action a) const;  // one of its keys went down this frame
+    ActionMap& bindings() { return bindings_; }
+    const ActionMap& bindings() const { return bindings_; }
+    // The first key or button that went down this frame, for "press the new key".
+    std::optional<Key> firstKeyDown() const;
+
     // Steering axes from -1 to 1 of an analogue source (a game controller's stick, tilt).
     vec2 analog() const { return analog_; }
     void setAnalog(vec2 a) { analog_ = a; }
+    // A controller's tilt sensor, -1 full left to 1 full right; nothing without one.
+    std::optional<float> tilt() const { return tilt_; }
+    void setTilt(std::optional<float> t) { tilt_ = t; }
     vec2 mousePosition() const { return mouse_; }  // pixels of the window, from the top left
     void setMousePosition(vec2 p) { mouse_ = p; }
 
@@ -63,6 +85,8 @@ private:
     bool up_[static_cast<size_t>(Key::Count)] = {};
     vec2 analog_{0.0f};
     vec2 mouse_{0.0f};
+    ActionMap bindings_;
+    std::optional<float> tilt_;
     std::vector<InputEvent> queued_;
 };
 

@@ -332,6 +332,26 @@ std::optional<RaycastHit> PhysicsWorld::raycast(vec3 origin, vec3 direction, flo
     return hit;
 }
 
+std::optional<float> PhysicsWorld::sphereCast(vec3 origin, vec3 direction, float maxDistance, float radius, int groups) {
+    if (!(maxDistance > 0.0f) || !(radius > 0.0f) || !(glm::length(direction) > 0.0f)) return std::nullopt;
+    flush();
+    const btVector3 from = toBt(origin), to = toBt(origin + glm::normalize(direction) * maxDistance);
+    struct Callback : btCollisionWorld::ClosestConvexResultCallback {
+        Callback(const btVector3& a, const btVector3& b, int m) : ClosestConvexResultCallback(a, b), mask(m) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override { return (proxy->m_collisionFilterGroup & mask) != 0; }
+        int mask;
+    } cb(from, to, groups);
+    btSphereShape sphere(radius);
+    btTransform start, end;
+    start.setIdentity();
+    end.setIdentity();
+    start.setOrigin(from);
+    end.setOrigin(to);
+    world_->convexSweepTest(&sphere, start, end, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    return cb.m_closestHitFraction * maxDistance;
+}
+
 bool PhysicsWorld::overlapping(const Collider& volume, const Collider& other) const {
     const PhysicsEntry* t = volume.entry_;
     const PhysicsEntry* o = other.owner_ ? other.owner_->entry_ : nullptr;

@@ -83,6 +83,10 @@ public:
 
     // The nearest collider along the ray (unit `direction`), trigger volumes only if asked.
     std::optional<RaycastHit> raycast(vec3 origin, vec3 direction, float maxDistance, bool hitTriggers = false);
+    // How far a sphere of `radius` metres moves from `origin` along `direction` before it touches a
+    // collider of the collision groups `groups` (a mask of collision::Group); nothing when it runs
+    // the whole `maxDistance` free. A sphere that starts inside a collider does not see it.
+    std::optional<float> sphereCast(vec3 origin, vec3 direction, float maxDistance, float radius, int groups);
     // Whether `volume` and the body that `other` is part of overlapped in the last step.
     bool overlapping(const Collider& volume, const Collider& other) const;
 

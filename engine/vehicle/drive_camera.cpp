@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/physics/collision_groups.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/vehicle/vehicle_controller.h"
 
@@ -91,8 +93,29 @@ void DriveCamera::follow(const GameObject& car, float dt, bool snap) {
         yaw_ += turnBetween(yaw_, heading) * rate(turnSpeed, dt);
     }
     const quat heads = eulerDegrees({0.0f, yaw_, 0.0f});
-    const vec3 at = pivot_ + vec3(0, height, 0) - heads * vec3(0, 0, distance);
-    transform().setPositionAndRotation(at, eulerDegrees({angle, yaw_, 0.0f}));
+    const vec3 wanted = pivot_ + vec3(0, height, 0) - heads * vec3(0, 0, distance);
+    transform().setPositionAndRotation(keepInView(pivot_, wanted, dt, snap), eulerDegrees({angle, yaw_, 0.0f}));
+}
+
+vec3 DriveCamera::keepInView(vec3 pivot, vec3 wanted, float dt, bool snap) {
+    const vec3 eye = pivot + vec3(0, chaseHeight, 0);
+    const vec3 boom = wanted - eye;
+    const float full = glm::length(boom);
+    if (full < 1e-4f) return wanted;
+    float free = full;
+    if (collisionRadius > 0.0f) {
+        if (auto* world = engine().find<PhysicsWorld>())
+            if (auto hit = world->sphereCast(eye, boom / full, full, collisionRadius, collision::kStatic | collision::kKinematic))
+                free = *hit;
+    }
+    free = std::min(free, full);
+    // In at once, so the view never passes through the obstacle; out gently, so it does not pump
+    // when the obstacle flickers in and out of the way.
+    // A rig that stood free follows new settings at once; one that was pulled in eases out.
+    if (snap || free < boom_ || !blocked_) boom_ = free;
+    else boom_ += (free - boom_) * rate(easeOutSpeed, dt);
+    blocked_ = boom_ < full - 1e-3f;
+    return eye + boom / full * boom_;
 }
 
 void DriveCamera::orbit(const GameObject& car, float dt, bool snap) {
@@ -129,6 +152,9 @@ void DriveCamera::reflect(Reflect<DriveCamera>& r) {
         .field("orbitDistance", &C::orbitDistance)
         .field("orbitHeight", &C::orbitHeight)
         .field("shotLength", &C::shotLength)
+        .field("chaseHeight", &C::chaseHeight)
+        .field("collisionRadius", &C::collisionRadius)
+        .field("easeOutSpeed", &C::easeOutSpeed)
         .field("cameraMode", &C::mode_)
         .method("setCameraMode", &C::setCameraMode);
 }

@@ -7,6 +7,11 @@
 // it off, "ON" on, anything else leaves it on). In mode 0, while it is on and the vehicle drives
 // backwards, the rig turns 180 degrees about the vertical, looking the way the vehicle travels.
 // Moves follow game time: the rig holds still while the game is paused.
+//
+// In third person the rig keeps out of the track: a sphere of `collisionRadius` is swept from the
+// chase point (`chaseHeight` above the vehicle) to where the rig wants to be, through static and
+// kinematic colliders (road, walls, hurdles; not the car, not trigger volumes); where it touches,
+// the rig moves in front of the obstacle at once, and eases back out at `easeOutSpeed` once free.
 #pragma once
 
 #include "engine/core/component.h"
@@ -31,6 +36,9 @@ public:
     float orbitDistance = 9.0f;    // metres from the vehicle in cinematic shots
     float orbitHeight = 2.5f;      // metres above it
     float shotLength = 6.0f;       // seconds of game time per cinematic shot
+    float chaseHeight = 1.2f;      // metres above the vehicle's origin that the rig must see
+    float collisionRadius = 0.35f; // metres kept between the rig and the track; 0 turns the check off
+    float easeOutSpeed = 2.5f;     // 1/s: how fast the rig goes back out once nothing blocks it
 
     int cameraMode() const { return mode_; }
     // 0 or 4; another mode is logged and changes nothing.
@@ -39,6 +47,8 @@ public:
     void setReverseView(bool on) { reverseView_ = on; }
     // Whether the rig looks backwards now (reverse view on and the vehicle reversing).
     bool lookingBack() const { return lookingBack_; }
+    // Whether the rig stands closer than wanted because something was in the way (this frame).
+    bool pulledIn() const { return blocked_; }
 
     void setDistance(float metres) { distance = metres; }
     void setHeight(float metres) { height = metres; }
@@ -52,6 +62,7 @@ private:
     VehicleController* vehicle();
     void follow(const GameObject& car, float dt, bool snap);
     void orbit(const GameObject& car, float dt, bool snap);
+    vec3 keepInView(vec3 pivot, vec3 wanted, float dt, bool snap);
 
     VehicleController* found_ = nullptr;  // the scene's vehicle when no target is set
     int mode_ = kThirdPerson;
@@ -64,6 +75,8 @@ private:
     int shot_ = 0;
     float orbitAngle_ = 0.0f;  // degrees round the vehicle
     bool shotStarted_ = false;
+    float boom_ = 0.0f;        // metres from the chase point to the rig now
+    bool blocked_ = false;
 };
 
 }  // namespace eng

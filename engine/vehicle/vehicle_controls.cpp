@@ -66,10 +66,10 @@ DriveInput VehicleControls::read() const {
     const Input& in = engine_.input();
     DriveInput out;
     float throttle = 0.0f, steer = 0.0f, keys = 0.0f;
-    if (in.key(Key::Up) || in.key(Key::W)) throttle += 1.0f;
-    if (in.key(Key::Down) || in.key(Key::S)) throttle -= 1.0f;
-    if (in.key(Key::Left) || in.key(Key::A)) keys -= 1.0f;
-    if (in.key(Key::Right) || in.key(Key::D)) keys += 1.0f;
+    if (in.action(Action::Throttle)) throttle += 1.0f;
+    if (in.action(Action::Brake)) throttle -= 1.0f;
+    if (in.action(Action::SteerLeft)) keys -= 1.0f;
+    if (in.action(Action::SteerRight)) keys += 1.0f;
     const vec2 pad = in.analog();
     throttle += withDeadZone(pad.y, def_.deadZone);
     steer += withDeadZone(pad.x, def_.deadZone);
@@ -81,13 +81,13 @@ DriveInput VehicleControls::read() const {
         if (pressed(DriveAction::Right)) keys += 1.0f;
     } else {
         steer += withDeadZone(steering_, def_.deadZone);
-        if (type_ == kTilt) steer += mouseTilt();
+        if (type_ == kTilt) steer += in.tilt() ? withDeadZone(*in.tilt(), def_.deadZone) : mouseTilt();
     }
     out.throttle = std::clamp(throttle, -1.0f, 1.0f);
     out.steer = std::clamp(steer, -1.0f, 1.0f);
     out.steerKeys = std::clamp(keys, -1.0f, 1.0f);
-    out.handbrake = in.key(Key::Space);
-    out.boost = in.key(Key::Shift) || pressed(DriveAction::Boost);
+    out.handbrake = in.action(Action::Handbrake);
+    out.boost = in.action(Action::Boost) || pressed(DriveAction::Boost);
     return out;
 }
 

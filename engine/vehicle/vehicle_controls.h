@@ -4,13 +4,14 @@
 // one DriveInput. Provide it when creating the engine (or it is made on first use by a vehicle):
 //   engine.provide(std::make_unique<VehicleControls>(engine, VehicleControlsDef{.windowWidth = 1280}));
 //
-// On desktop the keyboard always drives: Up/W accelerate, Down/S brake and reverse, Left/A and
-// Right/D steer, Space handbrake, Shift boost; so does the game controller through Input::analog()
-// (x steers, right positive; y > 0 accelerates, y < 0 brakes), its d-pad arriving as the arrow keys.
+// On desktop the keyboard always drives, through the player's bindings (Input::bindings(); by
+// default Up/W accelerate, Down/S brake and reverse, Left/A and Right/D steer, Space handbrake,
+// Shift boost); so does the game controller through its bound buttons and Input::analog()
+// (x steers, right positive; y > 0 accelerates, y < 0 brakes).
 // The on-screen accelerate, brake and boost buttons work with every type; left and right only with
 // type 0. The steering value (tilt sensor, steering wheel widget) counts with types 1 and 2. With
-// type 1 on a desktop, the mouse's distance from the window's centre tilts, once the mouse has been
-// seen to move. Keys, d-pad and on-screen left/right are on/off and read into DriveInput::steerKeys,
+// type 1 on a desktop, a controller's tilt sensor tilts when there is one (Input::tilt()), else the
+// mouse's distance from the window's centre, once the mouse has been seen to move. Keys, d-pad and on-screen left/right are on/off and read into DriveInput::steerKeys,
 // which the vehicle ramps; the stick, tilt and wheel are analogue and read into DriveInput::steer.
 #pragma once
 

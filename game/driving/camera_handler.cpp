@@ -9,13 +9,18 @@ void CameraHandler::reflect(eng::Reflect<CameraHandler>& r) {
     r.field("zephCam", &CameraHandler::zephCam).field("index", &CameraHandler::index).method("ChangeCamera", &CameraHandler::ChangeCamera);
 }
 
+void CameraHandler::Update() {
+    if (engine().input().actionDown(eng::Action::Camera)) ChangeCamera();
+}
+
 void CameraHandler::ChangeCamera() {
+    if (index < 0 || index >= static_cast<int>(std::size(kCameraPresets))) return;
     if (!zephCam) throw eng::ContentError("zephCam is not set");
-    const CameraPreset& p = eng::at(kCameraPresets, index, "camera presets");
+    const CameraPreset& p = kCameraPresets[index];
     zephCam->setDistance(p.distance);
     zephCam->setHeight(p.height);
     zephCam->setAngle(p.pitch);
-    index = (index + 1) % 3;
+    index = kNextPreset[index];
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // The level's camera button: cycles the drive camera through three third-person presets of
-// distance, height and pitch.
+// distance, height and pitch, from preset 1 on the first press. The camera action (key C, the
+// controller's Y by default) presses it too. An index outside the presets does nothing.
 #pragma once
 
 #include "engine/core/component.h"
@@ -17,12 +18,14 @@ struct CameraPreset {
 };
 
 inline constexpr CameraPreset kCameraPresets[3] = {{10.8f, 4.0f, 10.8f}, {13.5f, 6.5f, 18.46f}, {14.7f, 11.1f, 28.8f}};
+inline constexpr int kNextPreset[3] = {1, 2, 0};
 
 class CameraHandler : public eng::Component {
 public:
     eng::DriveCamera* zephCam = nullptr;
     int index = 1;  // the preset the next press applies
 
+    void Update() override;
     void ChangeCamera();
 
     static void reflect(eng::Reflect<CameraHandler>& r);

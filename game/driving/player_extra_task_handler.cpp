@@ -5,7 +5,9 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
+#include "engine/platform/rumble.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "game/driving/driving_rumble.h"
 #include "game/level/gameplay_handler.h"
 
 namespace game {
@@ -45,8 +47,15 @@ void PlayerExtraTaskHandler::playOneShot(const char* clip, float volumeScale) {
 void PlayerExtraTaskHandler::FixedUpdate() {
     if (!vehicle_ || !rb) return;
     // The wheels' contact is that of the last physics step, which is what a landing is heard from.
-    if (landedThisStep(air_, vehicle_->wheelsOnGround(), rb->isKinematic(), eng::Time::kFixedDeltaTime))
+    if (landedThisStep(air_, vehicle_->wheelsOnGround(), rb->isKinematic(), eng::Time::kFixedDeltaTime)) {
         playOneShot(kLandSound, landingVolume(-rb->velocity().y));
+        eng::Rumble::in(engine()).pulse(landingRumble(-rb->velocity().y));
+    }
+    boostRumbleWait_ -= eng::Time::kFixedDeltaTime;
+    if ((vehicle_->boosting() || boostTriggered_) && boostRumbleWait_ <= 0.0f) {
+        eng::Rumble::in(engine()).pulse(kBoostRumble);
+        boostRumbleWait_ = kBoostRumbleEvery;
+    }
 }
 
 GameplayHandler& PlayerExtraTaskHandler::level() const {
@@ -67,6 +76,7 @@ void PlayerExtraTaskHandler::OnTriggerEnter(eng::Collider& other) {
         gameObject().setParent(&volume);
         if (zephCam) zephCam->setParent(&volume);
         playOneShot(kHitSound, kHurdleHitVolume);
+        eng::Rumble::in(engine()).pulse(kHurdleRumble);
     } else if (tag == "EndTrigger") {
         level().useTimer = false;
         invoke("levelCompleted", kFinishDelay);
@@ -87,6 +97,7 @@ void PlayerExtraTaskHandler::OnTriggerEnter(eng::Collider& other) {
         broken->setParent(nullptr);
         volume.setActive(false);
         playOneShot(kHitSound, kCrateHitVolume);
+        eng::Rumble::in(engine()).pulse(kCrateRumble);
     } else if (tag == "FailTrigger") {
         grounded = true;
         isfall = true;
@@ -97,6 +108,7 @@ void PlayerExtraTaskHandler::OnTriggerEnter(eng::Collider& other) {
     } else if (tag == "BoostTrigger") {
         showEffect(boostParticle, "boostParticle");
         engine().time().timeScale = kBoostTimeScale;
+        boostTriggered_ = true;
         invoke("TurnOFFBoost", kBoostSeconds);
     }
 }
@@ -123,6 +135,7 @@ void PlayerExtraTaskHandler::levelCompleted() { level().PreLevelCompleted(); }
 
 void PlayerExtraTaskHandler::TurnOFFBoost() {
     engine().time().timeScale = 1.0f;
+    boostTriggered_ = false;
     if (boostParticle) boostParticle->setActive(false);
 }
 

@@ -52,6 +52,8 @@ private:
 
     eng::VehicleController* vehicle_ = nullptr;  // the vehicle package's car on this object, if any
     AirTime air_;
+    bool boostTriggered_ = false;  // a boost volume's speed-up runs
+    float boostRumbleWait_ = 0.0f;  // seconds of game time to the next boost buzz
 };
 
 }  // namespace game

@@ -18,11 +18,14 @@ inline constexpr std::string_view kControllerDPDV = "ControllerDPDV";        // 
 inline constexpr std::string_view kQualityDPDV = "QualityDPDV";              // int, 0: 0 low, 1 medium, 2 high
 inline constexpr std::string_view kReverseCamMode = "ReverseCamMode";        // string: kOn or kOff
 inline constexpr std::string_view kGameVolume = "GameVolume";                // float, kGameVolumeDefault: 0 to 1
+inline constexpr std::string_view kSFXVolume = "SFXVolume";                  // float, kGameVolumeDefault: 0 to 1
+inline constexpr std::string_view kRumble = "Rumble";                        // string: kOff switches rumble off
+inline constexpr std::string_view kKeyBindings = "KeyBindings";              // string: eng::ActionMap's line
 inline constexpr std::string_view kDeclined = "declined";                    // int: 1 consent not given, 0 given
 inline constexpr std::string_view kPrivacyAccepted = "PrivacyAccepted";      // int, 0: 0 consent not given
 inline constexpr std::string_view kGetReward = "GetReward";                  // string, "": kTrue once rewarded
 
-inline constexpr float kGameVolumeDefault = 1.0f;  // the only absent value other than 0 and ""
+inline constexpr float kGameVolumeDefault = 1.0f;  // GameVolume and SFXVolume: the only absent value other than 0 and ""
 
 // String values with a meaning.
 inline constexpr std::string_view kOn = "ON";                // ReverseCamMode: look back while reversing

@@ -113,7 +113,7 @@ void GameplayHandler::InstantiateVehicle(int category_Selected) {
 
 void GameplayHandler::Update() {
     text(coinsText, "coinsText").setText(std::to_string(coins_Collected) + "/" + std::to_string(currentLevel_Tcoins));
-    if (engine().input().backPressed()) Paused();
+    if (engine().input().backPressed() || engine().input().actionDown(eng::Action::Pause)) Paused();
     // While the driving screen is up the arrow keys steer; over a panel or paused they pick buttons.
     if (auto* ui = engine().find<eng::UiSystem>())
         ui->setArrowNavigation(engine().time().timeScale == 0.0f || !gameplaypanel || !gameplaypanel->activeInHierarchy());

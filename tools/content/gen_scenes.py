@@ -7,7 +7,7 @@ and commit what it writes: python3 tools/content/gen_scenes.py
 import json
 import os
 
-from ui_kit import GH, bind, button, image, node, panel, rect, stretch, text
+from ui_kit import GH, bind, button, image, node, panel, rect, settings_panel, stretch, text
 
 ASSETS = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 
@@ -39,10 +39,6 @@ def level_scene():
         button("Restart", "Restart", [bind("GenericButtonHandler", string="Restart")], (0.5, 0.0), pos=(0, 290), icon="Restart"),
         button("Settings", "Settings", [bind("GenericButtonHandler", string="SettingsButton")], (0.5, 0.0), pos=(0, 390), icon="Gear"),
         button("Home", "Home", [bind("GenericButtonHandler", string="Home")], (0.5, 0.0), pos=(0, 490), style="danger", icon="Home"),
-    ])
-    settings = panel("SettingsPanel", "SETTINGS", (640, 420), [
-        text("Note", "Controls, quality, camera and music come here.", (0.5, 0.45), (560, 120), font=28, extra=[]),
-        button("Close", "Close", [bind("SettingCloseButton")], (0.5, 1.0), pos=(0, -80), icon="Close"),
     ])
     offer = panel("WatchVideoPanel", "CONTINUE?", (620, 560), [
         image("RingBack", "Ring", (0.5, 0.0), (190, 190), (0, 250), color="track", thickness=18),
@@ -123,14 +119,14 @@ def level_scene():
     ])
     place(finish, {"ArchLeft": [-5.2, 3.5, 0], "ArchRight": [5.2, 3.5, 0], "Banner": [0, 7, 0], "EndVolume": [0, 3, 0]})
     objects = [
-        ADS, LOOK, controller,
+        ADS, LOOK, node("GameSettings", [{"type": "FPS60"}, {"type": "SavedVolumes"}]), controller,
         node("ZephCamera", [{"type": "Camera", "fieldOfView": 62}, {"type": "DriveCamera"}, {"type": "AudioListener"},
                                   {"type": "CameraHandler", "zephCam": "ZephCamera"}]),
         node("CoinAudioSource", [{"type": "AudioSource", "clip": "coin"}]),
         node("Music", [{"type": "AudioSource", "clip": "music_level", "loop": True, "playOnAwake": True, "group": "Music", "volume": 0.6}]),
         finish,
         node("WinEffect", [{"type": "ParticleSystem", "preset": "confetti", "burst": 160}], active=False),
-        canvas([hud, pause, settings, offer, failed, complete, loading_panel(1, False)]),
+        canvas([hud, pause, {"template": "SettingsPanel"}, offer, failed, complete, loading_panel(1, False)]),
     ]
     return {"objects": objects}
 
@@ -252,6 +248,9 @@ def enum_case(tree):
 
 
 if __name__ == "__main__":
+    with open(os.path.join(ASSETS, "templates", "SettingsPanel.json"), "w") as f:
+        json.dump(enum_case(settings_panel()), f, indent=1)
+        f.write("\n")
     for name, scene in (("splash", splash_scene()), ("menu", menu_scene()), ("level", level_scene())):
         with open(os.path.join(ASSETS, "scenes", name + ".json"), "w") as f:
             json.dump(enum_case(scene), f, indent=1)

@@ -71,3 +71,71 @@ def panel(name, title, size, children, active=False, color="panel", extra=None, 
         ] + children),
     ], active=active)
     return backdrop
+
+
+ACTIONS = ("Throttle", "Brake", "SteerLeft", "SteerRight", "Handbrake", "Boost", "Camera", "Pause", "Retry")
+
+
+def settings_panel():
+    """The settings panel template: placed by the menu and the level as {"template": "SettingsPanel"}
+    under their canvas. Its bindings stay inside the template, so it works wherever it is placed."""
+    root = "SettingsPanel"
+    card = root + "/Card"
+
+    def handler(method, **arg):
+        return bind(method, target=root, component="SettingsHandler", **arg)
+
+    def row(label, y, widget):
+        return [text(label + "Label", label, (0.5, 0.0), (300, 56), (-190, y), font=30, align="Left"), widget]
+
+    def at(y, size=(320, 58)):
+        return rect((0.5, 0.0), size, (170, y))
+
+    click = handler("PlayButtonClick")
+    reverse = node("ReverseCamera", [at(320), {"type": "Button", "label": "", "fontSize": 30,
+                                              "onClick": [handler("ReverseCameraButtonHandler"), click]}], [
+        text("ReverseOff", "ON", font=32, size=(300, 56)),
+        text("ReverseOn", "OFF", font=32, size=(300, 56)),
+    ])
+    widgets = [
+        *row("Controls", 140, node("Controls", [at(140), {"type": "Dropdown", "options": [], "value": 0,
+                                                           "onValueChanged": [handler("ControllerDPDHandler")]},
+                                                {"type": "DropDownValueLoader"}])),
+        *row("Quality", 230, node("Quality", [at(230), {"type": "Dropdown", "options": [], "value": 0,
+                                                         "onValueChanged": [handler("QualityDPDHandler")]},
+                                              {"type": "DropDownValueLoader"}])),
+        *row("Look back reversing", 320, reverse),
+        *row("Music", 400, node("Music", [at(400, (320, 40)), {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1,
+                                                               "onValueChanged": [handler("Volume_Controller")]}])),
+        *row("Sounds", 465, node("Sounds", [at(465, (320, 40)), {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1,
+                                                                 "onValueChanged": [handler("SFXVolumeController")]}])),
+        *row("Rumble", 530, node("Rumble", [rect((0.5, 0.0), (110, 52), (65, 530)), {"type": "Toggle", "isOn": True,
+                                                                                   "onValueChanged": [handler("RumbleToggleHandler")]}])),
+        button("Keys", "Keys", [handler("ShowKeys", int=1), click],
+               (0.5, 1.0), (220, 72), (-130, -60), icon="Gear", font=30),
+        button("Close", "Close", [handler("CloseButton"), click], (0.5, 1.0), (220, 72), (130, -60), icon="Close", font=30),
+    ]
+    keys_path = card + "/KeyBindings"
+    rows = [button(f"Row{a}", a, [bind("StartRebind", target=keys_path, component="KeyBindingsPanel", int=i), click],
+                   (0.5, 0.0), (600, 46), (0, 128 + 47 * i), font=26)
+            for i, a in enumerate(ACTIONS)]
+    keys = node("KeyBindings", [stretch(), {"type": "Image", "sprite": "RoundedRect", "color": "panel"},
+                                {"type": "KeyBindingsPanel", "rows": [f"{keys_path}/Row{a}" for a in ACTIONS],
+                                 "message": keys_path + "/Message"}], [
+        text("Title", "KEYS", (0.5, 0.0), (700, 80), (0, 70), font=56, color="accent"),
+        *rows,
+        text("Message", "Press a row, then the new key or button", (0.5, 0.0), (700, 40), (0, 560), font=26),
+        button("Reset", "Reset to defaults", [bind("ResetToDefaults", target=keys_path, component="KeyBindingsPanel"), click],
+               (0.5, 1.0), (300, 72), (-130, -60), style="danger", icon="Restart", font=28),
+        button("Back", "Back", [handler("ShowKeys", int=0), click],
+               (0.5, 1.0), (220, 72), (170, -60), icon="Close", font=30),
+    ], active=False)
+    tree = panel(root, "SETTINGS", (760, 700), widgets + [keys], extra=[
+        {"type": "AudioSource", "clip": "click"},
+        {"type": "SettingsHandler", "buttonClickSFX": "click",
+         "control_Selector": card + "/Controls", "quality_Selector": card + "/Quality",
+         "reverse_On": card + "/ReverseCamera/ReverseOn", "reverse_Off": card + "/ReverseCamera/ReverseOff",
+         "audioSlider": card + "/Music", "sfxSlider": card + "/Sounds", "rumbleToggle": card + "/Rumble",
+         "keysPanel": keys_path},
+    ])
+    return tree

@@ -1,0 +1,90 @@
+#include "game/driving/key_bindings_panel.h"
+
+#include "engine/core/engine.h"
+#include "engine/platform/prefs_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/flow/saved_keys.h"
+
+namespace game {
+
+std::string bindingRowText(const eng::ActionMap& map, int action) {
+    if (action < 0 || action >= static_cast<int>(eng::kActionCount)) return {};
+    const auto a = static_cast<eng::Action>(action);
+    const eng::ActionBinding& b = map.binding(a);
+    std::string keys;
+    for (eng::Key k : b.keys) {
+        if (k == eng::Key::Unknown) continue;
+        if (!keys.empty()) keys += ", ";
+        keys += eng::keyName(k);
+    }
+    if (keys.empty()) keys = "-";
+    std::string out = std::string(eng::actionName(a)) + ":  " + keys;
+    if (b.pad != eng::Key::Unknown) out += "  /  " + std::string(eng::keyName(b.pad));
+    return out;
+}
+
+void KeyBindingsPanel::reflect(eng::Reflect<KeyBindingsPanel>& r) {
+    r.field("rows", &KeyBindingsPanel::rows)
+        .field("message", &KeyBindingsPanel::message)
+        .method("StartRebind", &KeyBindingsPanel::StartRebind)
+        .method("ResetToDefaults", &KeyBindingsPanel::ResetToDefaults);
+}
+
+void KeyBindingsPanel::Start() { refresh(); }
+
+void KeyBindingsPanel::OnDisable() { waiting_ = -1; }
+
+void KeyBindingsPanel::refresh() {
+    const eng::ActionMap& map = engine().input().bindings();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i]) rows[i]->label = bindingRowText(map, static_cast<int>(i));
+}
+
+void KeyBindingsPanel::say(const std::string& line) {
+    if (message) message->setText(line);
+}
+
+void KeyBindingsPanel::save() {
+    engine().get<eng::PrefsStore>().setString(kKeyBindings, engine().input().bindings().serialize());
+    refresh();
+}
+
+void KeyBindingsPanel::StartRebind(int action) {
+    if (action < 0 || action >= static_cast<int>(eng::kActionCount)) return;
+    waiting_ = action;
+    armedFrame_ = engine().time().frameCount;
+    say(std::string("Press a key or button for ") + eng::actionName(static_cast<eng::Action>(action)) + " (Escape cancels)");
+}
+
+void KeyBindingsPanel::ResetToDefaults() {
+    waiting_ = -1;
+    engine().input().bindings() = eng::ActionMap::defaults();
+    save();
+    say("Every binding is back to its default");
+}
+
+void KeyBindingsPanel::Update() {
+    if (waiting_ < 0 || engine().time().frameCount == armedFrame_) return;
+    eng::Input& in = engine().input();
+    const auto key = in.firstKeyDown();
+    if (!key) return;
+    const auto action = static_cast<eng::Action>(waiting_);
+    if (*key == eng::Key::Escape) {
+        in.consume(eng::Key::Escape);  // the cancel does not also leave the panel
+        waiting_ = -1;
+        say("Unchanged");
+        return;
+    }
+    in.consume(*key);
+    const eng::BindResult result = in.bindings().bind(action, *key);
+    if (!result.ok) {
+        say(result.message);  // still waiting: the player may press another
+        return;
+    }
+    waiting_ = -1;
+    save();
+    say(std::string(eng::actionName(action)) + " is now " + eng::keyName(*key));
+}
+
+}  // namespace game
