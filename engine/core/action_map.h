@@ -28,6 +28,8 @@ const char* actionToken(Action a);  // "Throttle", "SteerLeft"...: what the save
 struct ActionBinding {
     std::array<Key, kKeysPerAction> keys{};  // Key::Unknown where unused
     Key pad{};                               // a Pad... key, or Key::Unknown
+
+    bool operator==(const ActionBinding&) const = default;
 };
 
 struct BindResult {
