@@ -114,7 +114,8 @@ vec3 DriveCamera::keepInView(vec3 pivot, vec3 wanted, float dt, bool snap) {
     // A rig that stood free follows new settings at once; one that was pulled in eases out.
     if (snap || free < boom_ || !blocked_) boom_ = free;
     else boom_ += (free - boom_) * rate(easeOutSpeed, dt);
-    blocked_ = boom_ < full - 1e-3f;
+    if (free - boom_ < 0.01f) boom_ = free;  // the last centimetre is no ease worth waiting for
+    blocked_ = boom_ < full - 0.05f;  // a few centimetres short is no obstacle worth easing from
     return eye + boom / full * boom_;
 }
 
