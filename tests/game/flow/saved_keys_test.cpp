@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "engine/core/action_map.h"
+#include "engine/platform/rumble.h"
+
 namespace {
 
 // Typed a second time on purpose: a one-letter slip in a saved key orphans every player's value.
@@ -18,6 +21,10 @@ TEST(SavedKeys, FixedKeysHaveTheirExactText) {
     EXPECT_EQ(game::kPrivacyAccepted, "PrivacyAccepted");
     EXPECT_EQ(game::kGetReward, "GetReward");
     EXPECT_EQ(game::kGameVolumeDefault, 1.0f);
+    EXPECT_EQ(game::kSFXVolume, "SFXVolume");
+    // The engine reads these two at start under its own names: both must name the same entry.
+    EXPECT_EQ(game::kRumble, eng::kRumbleKey);
+    EXPECT_EQ(game::kKeyBindings, eng::kKeyBindingsKey);
 }
 
 TEST(SavedKeys, ComposedKeysJoinPiecesAndDecimalIndices) {
