@@ -119,7 +119,7 @@ def settings_panel():
     rows = [button(f"Row{a}", a, [bind("StartRebind", target=keys_path, component="KeyBindingsPanel", int=i), click],
                    (0.5, 0.0), (600, 46), (0, 128 + 47 * i), font=26)
             for i, a in enumerate(ACTIONS)]
-    keys = node("KeyBindings", [stretch(), {"type": "Image", "sprite": "RoundedRect", "color": "panel"},
+    keys = node("KeyBindings", [stretch(), {"type": "Image", "sprite": "RoundedRect", "color": "#1b2a4e"},
                                 {"type": "KeyBindingsPanel", "rows": [f"{keys_path}/Row{a}" for a in ACTIONS],
                                  "message": keys_path + "/Message"}], [
         text("Title", "KEYS", (0.5, 0.0), (700, 80), (0, 70), font=56, color="accent"),
