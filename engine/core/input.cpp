@@ -48,7 +48,10 @@ bool Input::actionDown(Action a) const {
 }
 
 std::optional<Key> Input::firstKeyDown() const {
-    for (size_t i = 1; i < static_cast<size_t>(Key::Count); ++i)
+    // A controller button comes with the menu key it stands for (A with Return): the button is meant.
+    for (size_t i = static_cast<size_t>(Key::PadA); i < static_cast<size_t>(Key::Count); ++i)
+        if (down_[i]) return static_cast<Key>(i);
+    for (size_t i = 1; i < static_cast<size_t>(Key::PadA); ++i)
         if (down_[i]) return static_cast<Key>(i);
     return std::nullopt;
 }

@@ -61,7 +61,8 @@ public:
     bool actionDown(Action a) const;  // one of its keys went down this frame
     ActionMap& bindings() { return bindings_; }
     const ActionMap& bindings() const { return bindings_; }
-    // The first key or button that went down this frame, for "press the new key".
+    // The first key or button that went down this frame, for "press the new key"; a controller
+    // button before the menu key that arrives with it.
     std::optional<Key> firstKeyDown() const;
 
     // Steering axes from -1 to 1 of an analogue source (a game controller's stick, tilt).

@@ -96,6 +96,7 @@ TEST(ActionMap, InputReadsActionsThroughTheBindings) {
     in.beginFrame();
     EXPECT_TRUE(in.action(Action::Handbrake)) << "still held";
     EXPECT_FALSE(in.actionDown(Action::Handbrake)) << "Q went down in the last frame, not this one";
+    in.queue({eng::InputEvent::Kind::Press, Key::Return, {}});  // a controller's button comes with its menu key
     in.queue({eng::InputEvent::Kind::Press, Key::PadX, {}});
     in.beginFrame();
     EXPECT_TRUE(in.actionDown(Action::Handbrake)) << "the controller button stays bound";
