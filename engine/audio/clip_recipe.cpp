@@ -287,6 +287,21 @@ ClipRecipe readClipRecipe(const json& recipe, const std::string& where) {
     if (lastSecond > limit)
         fail(where, "the notes last " + formatNumber(lastSecond) + " s, longer than the " + formatNumber(limit) +
                         " s this clip may sound");
+    // The time to make a clip grows with its notes, each pitch and oscillator alone; no note sounds
+    // past the longest buffer a clip renders into.
+    std::size_t notes = 0;
+    double voiceSeconds = 0.0;
+    for (const RecipeLayer& layer : clip.layers)
+        for (const RecipeNote& n : layer.notes) {
+            ++notes;
+            const double seconds = std::min(n.length * clip.secondsPerBeat() + layer.env.release, 2.0 * kMaxClipSeconds);
+            voiceSeconds += seconds * static_cast<double>(n.frequencies.size()) * (layer.detune > 0.0f ? 2.0 : 1.0);
+        }
+    if (notes > kMaxClipNotes)
+        fail(f.at("layers"), std::to_string(notes) + " notes, out of range: allowed 1 to " + std::to_string(kMaxClipNotes));
+    if (voiceSeconds > kMaxVoiceSeconds)
+        fail(f.at("layers"), "the notes sound for " + formatNumber(voiceSeconds) + " s of oscillator time, out of range: allowed 0 to " +
+                                 formatNumber(kMaxVoiceSeconds) + " s");
     return clip;
 }
 

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -73,7 +74,9 @@ struct ClipRecipe {
     double secondsPerBeat() const { return 60.0 / tempo; }
 };
 
-inline constexpr double kMaxClipSeconds = 30.0;  // longest clip a recipe may make
+inline constexpr double kMaxClipSeconds = 30.0;    // longest clip a recipe may make
+inline constexpr std::size_t kMaxClipNotes = 16384;  // notes of all layers of one clip
+inline constexpr double kMaxVoiceSeconds = 600.0;  // seconds of every note's oscillators added up
 
 // Reads and checks the recipe at JSON pointer `where`; throws RecipeError at the first problem.
 ClipRecipe readClipRecipe(const nlohmann::json& recipe, const std::string& where);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "engine/core/reflect.h"
@@ -68,11 +69,10 @@ InputScript InputScript::parse(std::string_view text) {
                 throw DataError(where, "bad frame number '" + at + "'");
         } else if (when == "time") {
             step.atTime = true;
-            try {
-                step.time = std::stod(at);
-            } catch (const std::exception&) {
-                throw DataError(where, "bad time '" + at + "'");
-            }
+            auto [p, ec] = std::from_chars(at.data(), at.data() + at.size(), step.time);
+            // A time that is not a finite count of seconds from the start would never fall due.
+            if (ec != std::errc() || p != at.data() + at.size() || !std::isfinite(step.time) || step.time < 0.0)
+                throw DataError(where, "bad time '" + at + "': expected seconds from 0");
         } else {
             throw DataError(where, "expected 'frame' or 'time', got '" + when + "'");
         }

@@ -131,11 +131,13 @@ TEST(ClipLibrary, MalformedRecipeIsOneLineNamingFileAndPlaceAndItsClipIsSilent) 
 
 TEST(ClipLibrary, UnusableFileIsOneLineAndLoadsNothing) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* what;
     };
     const Case cases[] = {
-        {R"({"clips": {)", "parse error at line 1, column 12"},
+        {R"({"clips": {)", "line 1, column 12: malformed JSON"},
+        {R"({"clips": {"a": {"tempo": 1e400}}})", "line 1, column 31: number out of range"},
+        {std::string(10000, '[') + std::string(10000, ']'), "line 1, column 257: nested too deep"},
         {R"([])", "(root): expected an object, found array"},
         {R"({"clips": {}, "extra": 1})", "/extra: unknown field"},
         {R"({"clips": []})", "/clips: expected an object, found array"},
@@ -143,7 +145,7 @@ TEST(ClipLibrary, UnusableFileIsOneLineAndLoadsNothing) {
         {R"({})", "(root): missing field \"clips\""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 60));
         Log log;
         log.setEchoToStderr(false);
         ClipLibrary library(log);

@@ -38,6 +38,12 @@ TEST(InputScript, BadLinesNameTheirLine) {
         {"frame 1 hold Up", "unknown action 'hold'"},
         {"at 1 press Up", "expected 'frame' or 'time'"},
         {"frame 1 press", "expected '<frame N|time T>"},
+        {"time nan press Up", "bad time 'nan'"},
+        {"time inf press Up", "bad time 'inf'"},
+        {"time 1e400 press Up", "bad time '1e400'"},
+        {"time -2 press Up", "bad time '-2'"},
+        {"time 2.5s press Up", "bad time '2.5s'"},
+        {"frame 99999999999999999999 press Up", "bad frame number"},
     };
     for (const auto& [text, problem] : cases) {
         try {
