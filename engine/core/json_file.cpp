@@ -70,8 +70,9 @@ public:
         --depth_;
         return dom_.end_array();
     }
-    bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& e) {
-        byte_ = byte;
+    bool parse_error(std::size_t byte, const std::string& token, const nlohmann::detail::exception& e) {
+        // A syntax error is placed at its last character read, a number at its first.
+        byte_ = e.id == 406 && byte + 1 > token.size() ? byte + 1 - token.size() : byte;
         if (e.id == 406) problem_ = "number out of range: " + plainMessage(e);  // beyond a double
         else problem_ = "malformed JSON: " + plainMessage(e);
         failed_ = true;

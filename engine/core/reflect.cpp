@@ -28,7 +28,7 @@ void outOfRange(const std::string& where, double value, double lo, double hi) {
     const std::string key = slash == std::string::npos ? where : where.substr(slash + 1);
     const auto text = [](double v) {
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%.9g", v);
+        std::snprintf(buf, sizeof buf, std::abs(v) < 1e15 && v == std::floor(v) ? "%.0f" : "%.9g", v);
         return std::string(buf);
     };
     throw DataError(where, "'" + key + "' is " + text(value) + ", out of range: allowed " + text(lo) + " to " + text(hi));

@@ -136,7 +136,7 @@ TEST(ClipLibrary, UnusableFileIsOneLineAndLoadsNothing) {
     };
     const Case cases[] = {
         {R"({"clips": {)", "line 1, column 12: malformed JSON"},
-        {R"({"clips": {"a": {"tempo": 1e400}}})", "line 1, column 31: number out of range"},
+        {R"({"clips": {"a": {"tempo": 1e400}}})", "line 1, column 27: number out of range"},
         {std::string(10000, '[') + std::string(10000, ']'), "line 1, column 257: nested too deep"},
         {R"([])", "(root): expected an object, found array"},
         {R"({"clips": {}, "extra": 1})", "/extra: unknown field"},
