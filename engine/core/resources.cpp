@@ -13,7 +13,8 @@ std::string Resources::pathOf(std::string_view name) const {
 }
 
 bool Resources::exists(std::string_view name) const {
-    return cache_.count(name) > 0 || std::filesystem::exists(pathOf(name));
+    if (cache_.count(name) > 0) return true;
+    return assetNameFault(name).empty() && name.find('/') == std::string_view::npos && std::filesystem::exists(pathOf(name));
 }
 
 const json& Resources::document(std::string_view name) {

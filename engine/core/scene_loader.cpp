@@ -1,5 +1,6 @@
 #include "engine/core/scene_loader.h"
 
+#include "engine/core/asset_name.h"
 #include "engine/core/engine.h"
 #include "engine/core/resources.h"
 
@@ -137,6 +138,7 @@ GameObject* SceneLoader::buildObject(const json& j, const std::string& where, Ga
     if (!templ.is_null()) {
         if (!templ.is_string()) wrongType(where + "/template", "a template name", templ);
         const std::string name = templ.get<std::string>();
+        checkAssetName(name, where + "/template");
         if (depth >= kMaxTemplateDepth) throw DataError(where + "/template", "templates nested too deep (a cycle?) at '" + name + "'");
         Objects inst;
         try {
