@@ -60,12 +60,18 @@ bool ClipLibrary::loadText(std::string_view text, const std::string& source) {
     // Recipes are read here, in order, so faults are logged as the file has them; the clips are
     // then synthesised side by side (each is a pure function of its recipe), which keeps start-up short.
     bool ok = true;
+    double voiceSeconds = 0.0;
     std::vector<std::pair<std::string, std::future<AudioClip>>> made;
     for (const auto& item : clips.items()) {
         const std::string& name = item.key();
         const std::string where = "/clips/" + escapeKey(name);
         try {
-            made.emplace_back(name, std::async(std::launch::async, [name, recipe = readClipRecipe(item.value(), where)] {
+            ClipRecipe recipe = readClipRecipe(item.value(), where);
+            voiceSeconds += recipe.voiceSeconds();
+            if (voiceSeconds > kMaxFileVoiceSeconds)
+                throw RecipeError(where, "the clips of the file sound for more than the " + std::to_string(int(kMaxFileVoiceSeconds)) +
+                                             " s of oscillator time a file may take");
+            made.emplace_back(name, std::async(std::launch::async, [name, recipe = std::move(recipe)] {
                 return synthesiseClip(name, recipe);
             }));
         } catch (const RecipeError& e) {
