@@ -307,6 +307,18 @@ public:
                                 }});
         return *this;
     }
+    // A number that sizes work or memory, refused outside [lo, hi] with its key and the range.
+    template <class F, class C>
+        requires std::is_arithmetic_v<F>
+    Reflect& field(std::string name, F C::*member, double lo, double hi) {
+        info_.fields.push_back({std::move(name), [member, lo, hi](Component& c, const json& j, LoadContext& ctx, const std::string& w) {
+                                    F value{};
+                                    FieldCodec<F>::read(j, value, ctx, w);
+                                    checkRange(w, value, lo, hi);
+                                    static_cast<T&>(c).*member = value;
+                                }});
+        return *this;
+    }
     template <class C>
     Reflect& method(std::string name, void (C::*fn)()) {
         info_.methods.push_back({std::move(name), ArgKind::None, [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); }});

@@ -1,4 +1,7 @@
+#include "engine/core/engine.h"
+#include "engine/core/scene_loader.h"
 #include "engine/render/mesh_desc.h"
+#include "engine/render/particle_system.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +57,35 @@ TEST(MeshDescData, NamesInsideTheAssetsAndBuiltInTexturesAreRead) {
     eng::MeshDesc mesh;
     EXPECT_NO_THROW(eng::readRecord(eng::json::parse(R"({"kind": "sphere", "segments": 256, "rings": 256})"), mesh, ctx, "/mesh"));
     EXPECT_EQ(mesh.segments, 256);
+}
+
+// Particle counts a scene gives are bounded when it loads: a burst of 1e30 would be a loop of
+// 2^31 spawns and a rate of 1e30 an overflow of the frame's share.
+TEST(ParticleData, RatesAndBurstsOutOfRangeAreErrorsAtTheirKey) {
+    eng::Engine engine(eng::EngineDef{"", "", false});
+    engine.classes().add<eng::ParticleSystem>("ParticleSystem");
+    const struct {
+        const char* fields;
+        const char* location;
+        const char* problem;
+    } cases[] = {
+        {R"("burst": 1e30)", "/objects/0/components/0/burst", "'burst' is 1.00000002e+30, out of range: allowed 0 to 10000"},
+        {R"("rate": 1e30)", "/objects/0/components/0/rate", "allowed -1 to 10000"},
+        {R"("burst": -3)", "/objects/0/components/0/burst", "allowed 0 to 10000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields);
+        const std::string doc = std::string(R"({"objects": [{"name": "Fx", "components": [{"type": "ParticleSystem", )") + c.fields + "}]}]}";
+        try {
+            eng::SceneLoader(engine).buildScene(eng::json::parse(doc));
+            ADD_FAILURE() << "loaded";
+        } catch (const eng::DataError& e) {
+            EXPECT_EQ(e.location(), c.location);
+            EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_NO_THROW(eng::SceneLoader(engine).buildScene(eng::json::parse(
+        R"({"objects": [{"name": "Fx", "components": [{"type": "ParticleSystem", "rate": 10000, "burst": 40}]}]})")));
 }
 
 }  // namespace
