@@ -10,7 +10,6 @@ PACKAGES := build-essential cmake ninja-build pkg-config git \
 FUZZ_BUILD ?= $(BUILD)-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := scene scene_play template ui_theme clip_recipes ad_settings mesh_desc input_script
-HAVE_CLANG := $(shell command -v clang++ >/dev/null 2>&1 && echo yes)
 
 .PHONY: deps build play test test-sanitize fuzz-build fuzz fuzz-smoke bench clean
 
@@ -31,13 +30,10 @@ build: deps $(BUILD)/build.ninja
 play: build
 	./tools/play.sh $(BUILD)/tarvolt $(ARGS)
 
+# clang is looked for when the tests run, after deps may have installed it.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$$(nproc)
-ifeq ($(HAVE_CLANG),yes)
-	$(MAKE) fuzz-smoke
-else
-	@echo "clang++ not found: the fuzz targets are not run"
-endif
+	@if command -v clang++ >/dev/null 2>&1; then $(MAKE) fuzz-smoke; else echo "clang++ not found: the fuzz targets are not run"; fi
 
 # The tests again in an AddressSanitizer + UndefinedBehaviorSanitizer build (leaks of the GL
 # driver and D-Bus are not ours, so leak checking is off).
