@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/image_io.h"
 #include "engine/render/texture_data.h"
 
 namespace eng {
 
 class CpuImage {
 public:
-    // Pixels per side, at most: a larger file is refused rather than read into memory.
-    static constexpr int kMaxSide = 8192;
+    // Pixels per side, at most (as for textures): a larger file is refused rather than read into memory.
+    static constexpr int kMaxSide = kMaxImageSide;
 
     // Reads `path` (PNG, JPEG, TGA, BMP) as RGBA. A missing, unreadable or oversized file throws
     // ContentError naming the file and what is wrong with it.
