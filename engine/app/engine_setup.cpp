@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/orbit_control.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
@@ -62,6 +63,7 @@ void registerEngineClasses(Engine& engine) {
     c.add<AudioListener>("AudioListener");
     c.add<MeshRenderer>("MeshRenderer");
     c.add<Camera>("Camera");
+    c.add<OrbitControl>("OrbitControl");
     c.add<RenderSettings>("RenderSettings");
     c.add<ParticleSystem>("ParticleSystem");
 }
