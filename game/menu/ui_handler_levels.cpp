@@ -8,15 +8,19 @@
 namespace game {
 
 void UIHandler::unlockPass() {
-    auto& prefs = engine().get<eng::PrefsStore>();
-    for (int L = 0; L <= prefs.getInt(kMaxClearedLevelNo); ++L) {
-        LevelsHandler& entry = eng::at(levels_Data, L, "levels_Data");
-        show(entry.lockImage, false);
-        auto* button = entry.level_Button ? entry.level_Button->getComponent<eng::Button>() : nullptr;
-        if (!button) throw eng::ContentError("level " + std::to_string(L) + " of the level map has no button");
-        button->setInteractable(true);
-        InitializeStars(L);
-    }
+    // A stored value beyond the map stops the pass with an error line, but not the menu's start:
+    // the levels unlocked before the fault stay playable.
+    engine().guard(*this, "unlock pass", [&] {
+        auto& prefs = engine().get<eng::PrefsStore>();
+        for (int L = 0; L <= prefs.getInt(kMaxClearedLevelNo); ++L) {
+            LevelsHandler& entry = eng::at(levels_Data, L, "levels_Data");
+            show(entry.lockImage, false);
+            auto* button = entry.level_Button ? entry.level_Button->getComponent<eng::Button>() : nullptr;
+            if (!button) throw eng::ContentError("level " + std::to_string(L) + " of the level map has no button");
+            button->setInteractable(true);
+            InitializeStars(L);
+        }
+    });
 }
 
 void UIHandler::InitializeStars(int index) {
