@@ -234,3 +234,29 @@ TEST_F(MenuFlow, QuitShareAndTheStorePage) {
 
 }  // namespace
 }  // namespace gametest
+
+namespace gametest {
+namespace {
+
+TEST_F(MenuFlow, TheFocusTakesANewViewpointsRotationAtOnceAndGlidesToItsPosition) {
+    startMenu();
+    menu().NextButton();
+    menu().NextButton();  // the paint panel: the focus is on, at viewpoint 0
+    runGame(1.0);
+    auto& focus = *rig(*this).getComponent<game::CameraFocusHandler>();
+    ASSERT_GE(focus.targertPositions.size(), 3u);
+    const auto& vp = focus.targertPositions[2];
+    const float before = glm::length(rig(*this).transform().position() - vp.position);
+    focus.targetIndex = 2;
+    frames(1);
+    const auto& t = rig(*this).transform();
+    EXPECT_NEAR(std::abs(glm::dot(t.rotation(), vp.rotation)), 1.0f, 1e-4f);
+    const float after = glm::length(t.position() - vp.position);
+    EXPECT_LT(after, before);
+    EXPECT_NEAR(after, before * (1.0f - 3.0f * kMenuFrame), 1e-3f);
+    runGame(4.0);
+    EXPECT_LT(glm::length(t.position() - vp.position), 0.01f * before);
+}
+
+}  // namespace
+}  // namespace gametest
