@@ -11,7 +11,7 @@ import os
 HERE = os.path.dirname(__file__)
 WHEELS = (("FL", 1, 1), ("FR", -1, 1), ("RL", 1, -1), ("RR", -1, -1))
 DARK = [{"color": "#1d1f2b", "specular": 0.4}]
-GOLD = [{"color": "#f0b429", "shininess": 128, "specular": 1.0}]
+GOLD = [{"color": "#ffc93a", "emissive": "#5a4000", "shininess": 128, "specular": 1.0}]
 
 
 def load_catalogue():

@@ -57,14 +57,14 @@ def showroom(cars):
                                        "materials": [{"color": "#ffffff", "emissive": "#4a4e58", "specular": 0.0}]}]})
     stage = [
         {"name": "Platform", "position": [0, 18.72, 0], "components": [
-            {"type": "MeshRenderer", "mesh": {"kind": "cylinder", "radius": 7.5, "height": 0.8, "segments": 48},
-             "materials": [{"color": "#c7ccd6", "specular": 0.2}]}]},
+            {"type": "MeshRenderer", "mesh": {"kind": "cylinder", "radius": 5.4, "height": 0.8, "segments": 48},
+             "materials": [{"color": "#3d4760", "specular": 0.2}]}]},
         {"name": "Rim", "position": [0, 19.13, 0], "components": [
             {"type": "MeshRenderer", "mesh": {"kind": "cylinder", "radius": 4.0, "height": 0.04, "segments": 48},
              "materials": [{"color": "#2f6fd0", "specular": 0.1}]}]},
         {"name": "Turntable", "position": [0, TURNTABLE_TOP - 0.15, 0], "components": [
             {"type": "MeshRenderer", "mesh": {"kind": "cylinder", "radius": 3.7, "height": 0.3, "segments": 48},
-             "materials": [{"color": "#dde1e8", "specular": 0.35}]}]},
+             "materials": [{"color": "#b9bfcc", "specular": 0.3}]}]},
     ]
     return {"name": "Showroom", "children": stage + models + clouds}
 
@@ -99,11 +99,14 @@ def swatch_rows(cars):
         swatches = []
         for v, p in enumerate(car["paints"]):
             x = (v - (n - 1) / 2) * 120
-            swatches.append(button(f"Paint{v}", "", [bind("Apply_Modifications", target=MENU, int=v)], (0.5, 1.0), (100, 100), (x, -200),
+            swatches.append(button(f"Paint{v}", "", [bind("Apply_Modifications", target=MENU, int=v)], (0.5, 1.0), (112, 124), (x, -205),
                                    style="track", extra=[]))
+            name = text("Name", p["name"], (0.5, 1.0), (104, 28), (0, -20), font=17, shadow=False)
+            name["components"][1]["fit"] = True
             swatches[-1]["children"] = [
-                image("Swatch", "Circle", size=(70, 70), color=p["color"], raycastTarget=False),
-                text("Name", p["name"], (0.5, 1.0), (150, 30), (0, 22), font=20),
+                image("Ring", "Circle", (0.5, 0.0), (74, 74), (0, 44), color="#ffffff", raycastTarget=False),
+                image("Swatch", "Circle", (0.5, 0.0), (66, 66), (0, 44), color=p["color"], raycastTarget=False),
+                name,
             ]
         rows.append(node(f"Paints{i}", [stretch()], swatches, active=i == 0))
     return rows
@@ -127,8 +130,8 @@ def level_map(records):
     for i, rec in enumerate(records):
         col, row = i % 5, i // 5
         in_row = min(5, len(records) - row * 5)
-        x, y = (col - (in_row - 1) / 2) * 200, 190 + row * 170
-        cell = button(f"Level{i}", str(i + 1), [bind("LoadLevel", target=MENU, int=i)], (0.5, 0.0), (170, 140), (x, y),
+        x, y = (col - (in_row - 1) / 2) * 200, 240 + row * 150
+        cell = button(f"Level{i}", str(i + 1), [bind("LoadLevel", target=MENU, int=i)], (0.5, 0.0), (170, 126), (x, y),
                       style="button", font=52, interactable=False)
         cell["children"] = [
             image("Lock", "Lock", (1.0, 0.0), (44, 44), (-26, 26), color="#ffffffe0", raycastTarget=False),
@@ -203,9 +206,9 @@ def extra_panels():
         ]),
     ])
     corner = node("CornerButtons", [stretch()], [
-        button("Share", "Share", [bind("ExtraButtonsCodeHandler", target=MENU, string="Share")], (1.0, 0.0), (170, 70), (-100, 56), font=28, icon="Next"),
-        button("MoreGamesButton", "More", [bind("ExtraPanelsHandlerButton", target=MENU, int=1)], (1.0, 0.0), (150, 70), (-275, 56), font=28, icon="Play"),
-        button("Settings", "", [bind("ExtraPanelsHandlerButton", target=MENU, int=2)], (1.0, 0.0), (70, 70), (-395, 56), icon="Gear"),
+        button("Share", "Share", [bind("ExtraButtonsCodeHandler", target=MENU, string="Share")], (1.0, 0.0), (180, 64), (-110, 50), font=26, icon="Next"),
+        button("MoreGamesButton", "More", [bind("ExtraPanelsHandlerButton", target=MENU, int=1)], (1.0, 0.0), (180, 64), (-110, 128), font=26, icon="Play"),
+        button("Settings", "", [bind("ExtraPanelsHandlerButton", target=MENU, int=2)], (1.0, 0.0), (64, 64), (-168, 206), icon="Gear"),
     ])
     loading = node("LoadingScreen", [stretch(), {"type": "Image", "sprite": "Rect", "color": "#0b1633"},
                                       {"type": "MenuLoadingScreen", "loadingSlider": c("LoadingScreen/Bar")}], [

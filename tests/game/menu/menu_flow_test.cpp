@@ -6,6 +6,7 @@
 #include "engine/platform/ads/scripted_primary_network.h"
 #include "engine/platform/app_services.h"
 #include "engine/platform/prefs_store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/render/orbit_control.h"
 #include "game/driving/camera_focus_handler.h"
@@ -256,6 +257,28 @@ TEST_F(MenuFlow, TheFocusTakesANewViewpointsRotationAtOnceAndGlidesToItsPosition
     EXPECT_NEAR(after, before * (1.0f - 3.0f * kMenuFrame), 1e-3f);
     runGame(4.0);
     EXPECT_LT(glm::length(t.position() - vp.position), 0.01f * before);
+}
+
+}  // namespace
+}  // namespace gametest
+
+namespace gametest {
+namespace {
+
+TEST_F(MenuFlow, NextAfterTheFirstLevelLandsOnTheMapWithTheSecondOpenAndTheFirstsStars) {
+    makeEngine();
+    prefs().setInt("MaxClearedLevelNo", 1);  // as the completion of level 0 leaves the store
+    prefs().setInt("Level_0Stars_", 3);
+    prefs().setString("purchaseable_Category_0ItemNo_0", "Purchased");
+    game::GameplayHandler::fromNextLButton = true;
+    startMenu();
+    runGame(4.1);
+    EXPECT_EQ(shownPanel(menu()), 5);
+    EXPECT_TRUE(shown("Canvas/LevelMapPanel/Level1"));
+    EXPECT_TRUE(object("Canvas/LevelMapPanel/Level1").getComponent<eng::Button>()->interactable());
+    EXPECT_FALSE(object("Canvas/LevelMapPanel/Level2").getComponent<eng::Button>()->interactable());
+    for (int s = 0; s < 3; ++s) EXPECT_TRUE(shown("Canvas/LevelMapPanel/Level0/Star" + std::to_string(s))) << s;
+    EXPECT_FALSE(shown("Canvas/LevelMapPanel/Level1/Star0"));
 }
 
 }  // namespace
