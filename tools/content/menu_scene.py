@@ -132,10 +132,10 @@ def level_map(records):
         in_row = min(5, len(records) - row * 5)
         x, y = (col - (in_row - 1) / 2) * 200, 240 + row * 150
         cell = button(f"Level{i}", str(i + 1), [bind("LoadLevel", target=MENU, int=i)], (0.5, 0.0), (170, 126), (x, y),
-                      style="button", font=52, interactable=False)
+                      style="button", font=46, interactable=False)
         cell["children"] = [
             image("Lock", "Lock", (1.0, 0.0), (44, 44), (-26, 26), color="#ffffffe0", raycastTarget=False),
-            *[image(f"Star{s}", "Star", (0.5, 1.0), (40, 40), ((s - 1) * 44, -22), color="star", active=False, raycastTarget=False)
+            *[image(f"Star{s}", "Star", (0.5, 1.0), (32, 32), ((s - 1) * 36, -18), color="star", active=False, raycastTarget=False)
               for s in range(3)],
         ]
         cells.append(cell)
