@@ -233,11 +233,6 @@ TEST_F(MenuFlow, QuitShareAndTheStorePage) {
     EXPECT_EQ(shownPanel(menu()), 0);
 }
 
-}  // namespace
-}  // namespace gametest
-
-namespace gametest {
-namespace {
 
 TEST_F(MenuFlow, TheFocusTakesANewViewpointsRotationAtOnceAndGlidesToItsPosition) {
     startMenu();
@@ -259,11 +254,6 @@ TEST_F(MenuFlow, TheFocusTakesANewViewpointsRotationAtOnceAndGlidesToItsPosition
     EXPECT_LT(glm::length(t.position() - vp.position), 0.01f * before);
 }
 
-}  // namespace
-}  // namespace gametest
-
-namespace gametest {
-namespace {
 
 TEST_F(MenuFlow, NextAfterTheFirstLevelLandsOnTheMapWithTheSecondOpenAndTheFirstsStars) {
     makeEngine();
@@ -279,6 +269,19 @@ TEST_F(MenuFlow, NextAfterTheFirstLevelLandsOnTheMapWithTheSecondOpenAndTheFirst
     EXPECT_FALSE(object("Canvas/LevelMapPanel/Level2").getComponent<eng::Button>()->interactable());
     for (int s = 0; s < 3; ++s) EXPECT_TRUE(shown("Canvas/LevelMapPanel/Level0/Star" + std::to_string(s))) << s;
     EXPECT_FALSE(shown("Canvas/LevelMapPanel/Level1/Star0"));
+}
+
+
+TEST_F(MenuFlow, TheGaragesLoadingScreenAsksForItsInterstitialThreeSecondsIn) {
+    makeEngine();
+    auto& switches = engine().provide(std::make_unique<game::RemoteSwitches>());
+    switches.set("interstitial_store", true);
+    startMenu();
+    click("Canvas/MainPanel/Play");
+    runGame(2.9);
+    EXPECT_FALSE(interstitialAsked(*this));
+    runGame(0.2);
+    EXPECT_TRUE(interstitialAsked(*this));
 }
 
 }  // namespace
