@@ -220,7 +220,7 @@ def extra_panels():
 
 
 def share_message():
-    return node("ShareMessage", [rect((0.5, 0.0), (720, 70), (0, 150)), {"type": "Image", "sprite": "RoundedRect", "color": "track"}], [
+    return node("ShareMessage", [rect((0.5, 1.0), (720, 70), (0, -190)), {"type": "Image", "sprite": "RoundedRect", "color": "track"}], [
         text("Text", "Link copied: paste it to share Tarvolt", (0.5, 0.5), (700, 60), font=30),
     ], active=False)
 
