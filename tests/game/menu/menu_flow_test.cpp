@@ -284,5 +284,33 @@ TEST_F(MenuFlow, TheGaragesLoadingScreenAsksForItsInterstitialThreeSecondsIn) {
     EXPECT_TRUE(interstitialAsked(*this));
 }
 
+struct ReturnCase {
+    const char* button;
+    int panel;
+};
+
+class ReturnFromTheLevel : public MenuFixture, public testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(ReturnFromTheLevel, TheLevelsButtonLandsOnItsPanelOfTheRealMenu) {
+    const ReturnCase c = GetParam();
+    makeEngine();
+    prefs().setString("purchaseable_Category_0ItemNo_0", "Purchased");
+    ASSERT_TRUE(engine().scenes().loadNow(kLevel));
+    frames(2);
+    object("Canvas/LevelCompletePanel").setActive(true);
+    for (auto* b : engine().scene().requireObjectOfType<game::GameplayHandler>().levelCompleteButtons) b->setInteractable(true);
+    click(std::string("Canvas/LevelCompletePanel/Card/") + c.button);
+    for (int i = 0; i < 400 && engine().scenes().activeSceneIndex() != kMenu; ++i) frames(1);
+    ASSERT_EQ(engine().scenes().activeSceneIndex(), kMenu);
+    frames(1);
+    EXPECT_EQ(shownPanel(menu()), c.panel);
+    EXPECT_FALSE(game::GameplayHandler::fromNextGButton);
+    EXPECT_FALSE(game::GameplayHandler::fromNextLButton);
+    EXPECT_EQ(errorsLogged(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ReturnFromTheLevel, testing::Values(ReturnCase{"Home", 2}, ReturnCase{"Next", 5}),
+                         [](const testing::TestParamInfo<ReturnCase>& info) { return std::string(info.param.button); });
+
 }  // namespace
 }  // namespace gametest
