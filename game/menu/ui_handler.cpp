@@ -112,7 +112,7 @@ void UIHandler::PreviousButton() {
     show(e.basePanel, false);
     show(e.previousPanel, true);
     auto& cat = eng::at(purchaseable_Categories, category_Selected, "purchaseable_Categories");
-    Apply_Modifications(engine().get<eng::PrefsStore>().getInt(appliedVariationKey(category_Selected, cat.item_Selected, modSelected)));
+    applyStored(engine().get<eng::PrefsStore>().getInt(appliedVariationKey(category_Selected, cat.item_Selected, modSelected)));
     PreviousButtonExtraTaskHandler(uICounter);
     --uICounter;
     PurchaseCheck();

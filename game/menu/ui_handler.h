@@ -120,6 +120,7 @@ public:
 private:
     void NextButtonExtraTaskHandler(int index);
     void PreviousButtonExtraTaskHandler(int index);
+    void applyStored(int variation_Index);  // Apply_Modifications of a stored value, its faults logged
     void playClick();
     UIPanelHandler& current();
     Purchaseables& shownItem();

@@ -25,7 +25,16 @@ void UIHandler::InitializeMisc() {
 void UIHandler::restoreShownVehicle() {
     lastSelectedObject.assign(purchaseable_Categories.size(), 0);
     auto& prefs = engine().get<eng::PrefsStore>();
-    eng::at(lastSelectedObject, 0, "lastSelectedObject") = prefs.getInt(selectedItemKey(0));
+    const int stored = prefs.getInt(selectedItemKey(0));
+    const auto& cars = eng::at(purchaseable_Categories, 0, "purchaseable_Categories").purchaseable_Objects;
+    // A stored car the catalogue does not hold (a damaged store, a shrunk catalogue) would be
+    // browsed to by that many steps, up to billions: the menu starts on the first car instead.
+    if (stored < 0 || stored >= static_cast<int>(cars.size())) {
+        engine().log().error("menu: the stored car " + std::to_string(stored) + " is not in the garage of " +
+                             std::to_string(cars.size()) + "; showing the first");
+        return;
+    }
+    eng::at(lastSelectedObject, 0, "lastSelectedObject") = stored;
     for (int i = 0; i < prefs.getInt(selectedItemKey(0)); ++i) ShopItemsNavigation("Right");
 }
 

@@ -25,6 +25,12 @@ void UIHandler::Apply_Modifications(int variation_Index) {
     dressItem(x, modSelected, variation_Index);
 }
 
+void UIHandler::applyStored(int variation_Index) {
+    // A stored variation beyond its list stops dressing that one modification with an error
+    // line; the pass and the panel step that asked go on, so the menu stays consistent.
+    engine().guard(*this, "stored variation", [&] { Apply_Modifications(variation_Index); });
+}
+
 eng::Sequence UIHandler::LoadModification() {
     auto& prefs = engine().get<eng::PrefsStore>();
     for (int c = 0; c < static_cast<int>(purchaseable_Categories.size()); ++c) {
@@ -35,7 +41,7 @@ eng::Sequence UIHandler::LoadModification() {
             const auto& mods = cat.purchaseable_Objects[static_cast<size_t>(a)].purchaseable_Customization.mods;
             for (int j = 0; j < static_cast<int>(mods.size()); ++j) {
                 modSelected = j;
-                Apply_Modifications(prefs.getInt(appliedVariationKey(c, a, j)));
+                applyStored(prefs.getInt(appliedVariationKey(c, a, j)));
             }
         }
     }

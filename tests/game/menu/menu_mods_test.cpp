@@ -125,6 +125,26 @@ TEST_F(Modifications, ThePassLeavesTheHighestOwnedCarSelectedUntilTheNextStep) {
     EXPECT_EQ(prefs().getInt(game::selectedItemKey(0)), 0);
 }
 
+TEST_F(Modifications, StoredValuesBeyondTheCatalogueLeaveAWorkingMenuAndAnErrorLine) {
+    makeEngine();
+    prefs().setInt(game::selectedItemKey(0), 2000000000);
+    prefs().setInt(game::appliedVariationKey(0, 0, 0), 99);
+    prefs().setInt(game::appliedVariationKey(0, 0, 1), 3);
+    startMenu();
+    EXPECT_GE(errorsLogged(), 2);
+    EXPECT_EQ(menu().purchaseable_Categories[0].item_Selected, 0) << "the first car, not a billion browses";
+    EXPECT_TRUE(object("Showroom/Car0").activeSelf());
+    EXPECT_TRUE(object("Showroom/Car0/Model/WheelFL/Tyre/GoldRim").activeSelf()) << "the pass went on after the bad paint";
+    EXPECT_EQ(menu().category_Selected, 0);
+    // As a button press would: the price check of the bad paint fails at the press's boundary.
+    for (int i = 0; i < 2; ++i) engine().guard(menu(), "test", [&] { menu().NextButton(); });
+    runGame(4.1);
+    EXPECT_EQ(menu().uICounter, 3);
+    click("Canvas/PaintPanel/Back");
+    EXPECT_EQ(menu().uICounter, 2) << "the step back completes despite the stored paint";
+    EXPECT_FALSE(menu().isModify);
+}
+
 TEST_F(Modifications, AFreshInstallWritesNoKeyDuringThePass) {
     makeEngine();
     startMenu();
