@@ -161,6 +161,7 @@ def panels(cars, records):
     ])
     garage = node("GaragePanel", [stretch()], [
         header("GARAGE"),
+        *[text(f"Name{i}", car["name"], (0.5, 0.0), (600, 50), (0, 172), font=34) for i, car in enumerate(cars)],
         button("Left", "", [bind("ShopItemsNavigation", target=MENU, string="Left")], (0.0, 0.5), (100, 100), (90, 0), icon="ArrowLeft"),
         button("Right", "", [bind("ShopItemsNavigation", target=MENU, string="Right")], (1.0, 0.5), (100, 100), (-90, 0), icon="ArrowRight"),
         back_button(),
@@ -246,6 +247,7 @@ def controller(categories, cars, records):
         {"type": "ShownWithPanels", "target": SHOP, "panels": [c(p) for p in PANELS[2:5]]},
         {"type": "ShownForItem", "handler": MENU, "groups": [c(f"PaintPanel/Paints{i}") for i in range(len(cars))]},
         {"type": "ShownForItem", "handler": MENU, "groups": [c(f"PartsPanel/Parts{i}") for i in range(len(cars))]},
+        {"type": "ShownForItem", "handler": MENU, "groups": [c(f"GaragePanel/Name{i}") for i in range(len(cars))]},
     ]), extras
 
 
