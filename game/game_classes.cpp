@@ -3,6 +3,9 @@
 #include "engine/core/engine.h"
 #include "game/driving/animation_test.h"
 #include "game/driving/autopilot.h"
+#include "game/driving/boost_handler.h"
+#include "game/driving/brake_adon.h"
+#include "game/driving/camera_focus_handler.h"
 #include "game/driving/camera_handler.h"
 #include "game/driving/camera_orbit.h"
 #include "game/driving/drop_down_value_loader.h"
@@ -11,8 +14,14 @@
 #include "game/driving/look_at_camera.h"
 #include "game/driving/saved_volumes.h"
 #include "game/driving/settings_handler.h"
+#include "game/driving/doorhandler.h"
+#include "game/driving/driver_pickup_handler.h"
 #include "game/driving/hurdle_mover.h"
+#include "game/driving/mass_changer.h"
+#include "game/driving/mission_point.h"
+#include "game/driving/player_down_force.h"
 #include "game/driving/player_extra_task_handler.h"
+#include "game/driving/test_script.h"
 #include "game/driving/track_path.h"
 #include "game/flow/load_level_async.h"
 #include "game/level/gameplay_handler.h"
@@ -23,8 +32,14 @@
 #include "game/level/speedometer.h"
 #include "game/level/vehicle_spawner.h"
 #include "game/level/watch_video_handler.h"
-#include "game/menu/menu_quick_start.h"
+#include "game/menu/customizer.h"
+#include "game/menu/menu_loading_screen.h"
+#include "game/menu/shown_for_item.h"
+#include "game/menu/shown_with_panels.h"
 #include "game/menu/ui_handler.h"
+#include "game/menu/user_cash_updater.h"
+#include "game/scenery/clouds_generator.h"
+#include "game/scenery/tile_baker.h"
 #include "game/services/ad_initialize.h"
 #include "game/services/ads_manager.h"
 
@@ -54,8 +69,23 @@ void registerGameClasses(eng::Engine& engine) {
     c.add<FPS60>("FPS60");
     c.add<SavedVolumes>("SavedVolumes");
     c.add<KeyBindingsPanel>("KeyBindingsPanel");
+    c.add<DriverPickupHandler>("DriverPickupHandler");
+    c.add<MissionPoint>("MissionPoint");
+    c.add<TestScript>("TestScript");
+    c.add<BoostHandler>("BoostHandler");
+    c.add<BrakeAdon>("BrakeAdon");
+    c.add<MassChanger>("MassChanger");
+    c.add<PlayerDownForce>("PlayerDownForce");
+    c.add<doorhandler>("doorhandler");
+    c.add<CloudsGenerator>("CloudsGenerator");
+    c.add<TileBaker>("TileBaker");
     c.add<UIHandler>("UIHandler");
-    c.add<MenuQuickStart>("MenuQuickStart");
+    c.add<UserCashUpdater>("UserCashUpdater");
+    c.add<Customizer>("Customizer");
+    c.add<MenuLoadingScreen>("MenuLoadingScreen");
+    c.add<ShownWithPanels>("ShownWithPanels");
+    c.add<ShownForItem>("ShownForItem");
+    c.add<CameraFocusHandler>("CameraFocusHandler");
     c.add<AdsManager>("AdsManager");
     c.add<adInitialize>("adInitialize");
 }

@@ -14,9 +14,11 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/orbit_control.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/debug_lines.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui_components.h"
@@ -51,6 +53,7 @@ void provideServices(Engine& engine, const ServicesDef& def) {
     else
         renderer = std::make_unique<NullRenderer>(engine.log());
     engine.provide(std::make_unique<RenderSystem>(engine, std::move(renderer), def.window));
+    engine.provide(std::make_unique<DebugLines>());
 
     auto& ui = engine.provide(std::make_unique<UiSystem>(engine));
     if (def.window) ui.attachWindow(def.window->sdlWindow(), def.window->glContext());
@@ -93,6 +96,7 @@ void registerEngineClasses(Engine& engine) {
     c.add<AudioListener>("AudioListener");
     c.add<MeshRenderer>("MeshRenderer");
     c.add<Camera>("Camera");
+    c.add<OrbitControl>("OrbitControl");
     c.add<RenderSettings>("RenderSettings");
     c.add<ParticleSystem>("ParticleSystem");
 }

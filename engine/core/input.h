@@ -73,6 +73,9 @@ public:
     void setTilt(std::optional<float> t) { tilt_ = t; }
     vec2 mousePosition() const { return mouse_; }  // pixels of the window, from the top left
     void setMousePosition(vec2 p) { mouse_ = p; }
+    // The left mouse button or a finger is down on the game's view (not on a widget): drags.
+    bool pointerHeld() const { return pointerHeld_; }
+    void setPointerHeld(bool held) { pointerHeld_ = held; }
 
     void queue(InputEvent e) { queued_.push_back(std::move(e)); }
     // Phase 1: clears this frame's edges and applies queued events; clicks are handed back.
@@ -88,6 +91,7 @@ private:
     vec2 mouse_{0.0f};
     ActionMap bindings_;
     std::optional<float> tilt_;
+    bool pointerHeld_ = false;
     std::vector<InputEvent> queued_;
 };
 
