@@ -91,9 +91,8 @@ def settings_panel():
     def at(y, size=(320, 58)):
         return rect((0.5, 0.0), size, (170, y))
 
-    click = handler("PlayButtonClick")
     reverse = node("ReverseCamera", [at(320), {"type": "Button", "label": "", "fontSize": 30,
-                                              "onClick": [handler("ReverseCameraButtonHandler"), click]}], [
+                                              "onClick": [handler("ReverseCameraButtonHandler")]}], [
         text("ReverseOff", "ON", font=32, size=(300, 56)),
         text("ReverseOn", "OFF", font=32, size=(300, 56)),
     ])
@@ -111,12 +110,12 @@ def settings_panel():
                                                                  "onValueChanged": [handler("SFXVolumeController")]}])),
         *row("Rumble", 530, node("Rumble", [rect((0.5, 0.0), (110, 52), (65, 530)), {"type": "Toggle", "isOn": True,
                                                                                    "onValueChanged": [handler("RumbleToggleHandler")]}])),
-        button("Keys", "Keys", [handler("ShowKeys", int=1), click],
+        button("Keys", "Keys", [handler("ShowKeys", int=1)],
                (0.5, 1.0), (220, 72), (-130, -60), icon="Gear", font=30),
-        button("Close", "Close", [handler("CloseButton"), click], (0.5, 1.0), (220, 72), (130, -60), icon="Close", font=30),
+        button("Close", "Close", [handler("CloseButton")], (0.5, 1.0), (220, 72), (130, -60), icon="Close", font=30),
     ]
     keys_path = card + "/KeyBindings"
-    rows = [button(f"Row{a}", a, [bind("StartRebind", target=keys_path, component="KeyBindingsPanel", int=i), click],
+    rows = [button(f"Row{a}", a, [bind("StartRebind", target=keys_path, component="KeyBindingsPanel", int=i)],
                    (0.5, 0.0), (600, 46), (0, 128 + 47 * i), font=26)
             for i, a in enumerate(ACTIONS)]
     keys = node("KeyBindings", [stretch(), {"type": "Image", "sprite": "RoundedRect", "color": "#1b2a4e"},
@@ -125,9 +124,9 @@ def settings_panel():
         text("Title", "KEYS", (0.5, 0.0), (700, 80), (0, 70), font=56, color="accent"),
         *rows,
         text("Message", "Press a row, then the new key or button", (0.5, 0.0), (700, 40), (0, 560), font=26),
-        button("Reset", "Reset to defaults", [bind("ResetToDefaults", target=keys_path, component="KeyBindingsPanel"), click],
+        button("Reset", "Reset to defaults", [bind("ResetToDefaults", target=keys_path, component="KeyBindingsPanel")],
                (0.5, 1.0), (300, 72), (-130, -60), style="danger", icon="Restart", font=28),
-        button("Back", "Back", [handler("ShowKeys", int=0), click],
+        button("Back", "Back", [handler("ShowKeys", int=0)],
                (0.5, 1.0), (220, 72), (170, -60), icon="Close", font=30),
     ], active=False)
     tree = panel(root, "SETTINGS", (760, 700), widgets + [keys], extra=[
