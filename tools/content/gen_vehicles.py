@@ -3,10 +3,13 @@
 
 Each car is a drivable vehicle of the vehicle package with the player's trigger handler and its
 modification loader: modification 0 paints the body, modification 1 swaps a roof or rear part.
-Run: python3 tools/content/gen_vehicles.py
+Run: python3 tools/content/gen_vehicles.py  (--check: fail when a committed template differs)
 """
 import json
 import os
+import sys
+
+from content_io import Output, generated_note
 
 HERE = os.path.dirname(__file__)
 ASSETS = os.path.join(HERE, "..", "..", "assets")
@@ -103,9 +106,12 @@ def vehicle(index, car):
 
 
 if __name__ == "__main__":
+    check = "--check" in sys.argv[1:]
+    out = Output(check, "gen_vehicles.py")
     cars = json.load(open(os.path.join(HERE, "cars.json")))["cars"]
     for i, car in enumerate(cars):
-        with open(os.path.join(ASSETS, "templates", f"Vehicle{i + 1}.json"), "w") as f:
-            json.dump(vehicle(i, car), f, indent=1)
-            f.write("\n")
-    print(len(cars), "vehicles")
+        out.write(os.path.join(ASSETS, "templates", f"Vehicle{i + 1}.json"),
+                  {"comment": generated_note("gen_vehicles.py", "cars.json"), **vehicle(i, car)})
+    out.finish()
+    if not check:
+        print(len(cars), "vehicles")

@@ -61,7 +61,7 @@ TEST_F(Triggers, ATimePickupAddsTwentySecondsWithTheCoinSoundAndNoCoin) {
 TEST_F(Triggers, ABoostRunsTheGameFasterForSevenSecondsOfGameTime) {
     eng::GameObject* flames = player().boostParticle;
     ASSERT_NE(flames, nullptr);
-    teleport(at("SkyRunData/BoostVolume1"));
+    teleport(at("SkyRunData/Boost1/Volume"));
     frames(1);
     const double start = engine().time().time;
     EXPECT_EQ(timeScale(), 1.3f);
@@ -73,7 +73,7 @@ TEST_F(Triggers, ABoostRunsTheGameFasterForSevenSecondsOfGameTime) {
     runGame(3.0);
     teleport(kStart);  // leave the volume and enter it again within the boost
     frames(2);
-    teleport(at("SkyRunData/BoostVolume1"));
+    teleport(at("SkyRunData/Boost1/Volume"));
     frames(1);
     ASSERT_TRUE(runUntil([&] { return timeScale() == 1.0f; }, 400));
     EXPECT_NEAR(engine().time().time - start, 7.0, 2 * kFrame * 1.3) << "the second boost does not lengthen the first";
@@ -84,7 +84,7 @@ TEST_F(Triggers, ABoostRunsTheGameFasterForSevenSecondsOfGameTime) {
 }
 
 TEST_F(Triggers, PausingDuringABoostResumesAtNormalSpeedWhileTheFlamesStayUntilTheBoostEnds) {
-    teleport(at("SkyRunData/BoostVolume1"));
+    teleport(at("SkyRunData/Boost1/Volume"));
     frames(1);
     ASSERT_EQ(timeScale(), 1.3f);
     act("tap Escape");
