@@ -1,5 +1,7 @@
 #include "game/level/gameplay_handler.h"
 
+#include <functional>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
@@ -316,5 +318,20 @@ void GameplayHandler::Respawn() {
 }
 
 void GameplayHandler::NOVideoFound() { show(noVideoFound, true); }
+
+int levelRecordCount(const eng::json& levelScene) {
+    // The records sit on the one GameplayHandler, anywhere in the object tree.
+    std::function<int(const eng::json&)> search = [&](const eng::json& objects) {
+        if (!objects.is_array()) return 0;
+        for (const auto& o : objects) {
+            for (const auto& c : o.value("components", eng::json::array()))
+                if (c.value("type", "") == "GameplayHandler" && c.contains("levels_Data"))
+                    return static_cast<int>(c["levels_Data"].size());
+            if (const int n = search(o.value("children", eng::json::array()))) return n;
+        }
+        return 0;
+    };
+    return search(levelScene.value("objects", eng::json::array()));
+}
 
 }  // namespace game

@@ -288,7 +288,7 @@ def add_platform(wk, piece, w):
     else:
         length, swing = piece["bridge"], piece.get("swing", 15.0)
         kind, step_in, step_out = "TurningBridge", 0.3, 0.6
-        size = [w + 5.0, ROAD_THICK, length - 0.6]
+        size = [w + 6.0, ROAD_THICK, length - 0.6]
         mover = {"swing": [0.0, swing, 0.0], "period": piece.get("period", 7.0)}
     if "phase" in piece:
         mover["phase"] = piece["phase"]

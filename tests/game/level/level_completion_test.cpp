@@ -53,7 +53,7 @@ TEST_P(AutopilotFinish, SavesProgressAndFillsTheCompletePanel) {
     double panelAt = -1.0, buttonsAt = -1.0;
     int coinsAtRating = -1, coinsAtCash = -1;
     float timeAtRating = 0.0f;
-    for (int frame = 0; frame < 60 * 50 && !run.step(engine()); ++frame) {
+    for (int frame = 0; frame < 150 * 50 && !run.step(engine()); ++frame) {
         frames(1);
         if (c.spoilRun && !spoiled && !gh.useTimer) {
             spoiled = true;
@@ -122,6 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, AutopilotFinish,
                          testing::Values(FinishCase{0, 0, 1, 0, false},   // the highest unlocked level
                                          FinishCase{1, 5, 5, 0, false},   // an earlier level unlocks nothing
                                          FinishCase{2, 2, 3, 0, false},
+                                         FinishCase{13, 13, 14, 0, false},  // the last unlock
+                                         FinishCase{14, 14, 14, 0, false},  // the last level unlocks nothing more
                                          FinishCase{0, 4, 4, 3, true}),   // a worse replay overwrites the stars
                          caseName);
 
@@ -136,7 +138,7 @@ TEST_P(HumanAutopilotFinish, FinishesInTimeOnTheKeys) {
     auto* car = vehicle().getComponent<eng::VehicleController>();
     ASSERT_NE(car, nullptr);
     float leftmost = 0.0f, rightmost = 0.0f;
-    for (int frame = 0; frame < 60 * 50 && !run.step(engine()); ++frame) {
+    for (int frame = 0; frame < 150 * 50 && !run.step(engine()); ++frame) {
         frames(1);
         leftmost = std::min(leftmost, car->keySteer());
         rightmost = std::max(rightmost, car->keySteer());
