@@ -153,6 +153,27 @@ TEST_P(HumanAutopilotFinish, FinishesInTimeOnTheKeys) {
 INSTANTIATE_TEST_SUITE_P(Levels, HumanAutopilotFinish, testing::Values(0, 1, 2),
                          [](const testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
+using EveryLevel = LevelFixture;
+
+// Every level record, by the ideal autopilot: finished in time, with the time and the coin star.
+// (The "human" one must finish the first three, above; the later ones are allowed to beat it.)
+TEST_F(EveryLevel, TheIdealAutopilotFinishesItInTimeWithThreeStars) {
+    loadLevel(0);
+    const size_t count = level().levels_Data.size();
+    ASSERT_GE(count, 15u) << "the level map offers fifteen levels";
+    for (size_t lv = 0; lv < count; ++lv) {
+        const std::string name = level().levels_Data.at(lv).name;
+        SCOPED_TRACE(name);
+        endEngine();
+        loadLevel(static_cast<int>(lv));
+        game::AutopilotRun run(static_cast<int>(lv));
+        for (int frame = 0; frame < 150 * 50 && !run.step(engine()); ++frame) frames(1);
+        ASSERT_TRUE(run.outcome().has_value()) << "no outcome in 150 s";
+        EXPECT_TRUE(run.outcome()->finished) << run.outcome()->json();
+        EXPECT_EQ(run.outcome()->stars, 3) << run.outcome()->json();
+    }
+}
+
 using LevelFinish = LevelFixture;
 
 TEST_F(LevelFinish, TheCarBrakesToAHaltOnTheRunoffAndStaysThere) {
