@@ -292,8 +292,11 @@ void GameplayHandler::VideoWatchedTest() {
     eng::GameObject& car = player();
     if (auto* rb = car.getComponent<eng::Rigidbody>()) rb->setKinematic(false);
     if (!watchVideoPanel) throw eng::ContentError("watchVideoPanel is not set");
-    if (auto* offer = watchVideoPanel->getComponentInChildren<WatchVideoHandler>(true)) offer->totalTime = kOfferSeconds;
+    if (auto* offer = watchVideoPanel->getComponentInChildren<WatchVideoHandler>(true)) offer->Restart();
     show(watchVideoPanel, false);
+    // A video watched after the offer ran out (which stopped the game) continues the level too:
+    // a continue always leaves the game running.
+    engine().time().timeScale = 1.0f;
     show(gameplaypanel, true);
     currentLevel_Ttime += kContinueBonus;
     failSounded_ = false;
