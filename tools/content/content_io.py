@@ -34,7 +34,9 @@ class Output:
         self.stale = []
 
     def write(self, path, value):
-        text = text_of(value)
+        self.write_text(path, text_of(value))
+
+    def write_text(self, path, text):
         if self.check:
             old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
             if old != text:
