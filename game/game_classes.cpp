@@ -16,6 +16,7 @@
 #include "game/level/vehicle_spawner.h"
 #include "game/level/watch_video_handler.h"
 #include "game/menu/menu_quick_start.h"
+#include "game/ghost/ghost_racer.h"
 #include "game/menu/ui_handler.h"
 #include "game/services/ad_initialize.h"
 #include "game/services/ads_manager.h"
@@ -26,6 +27,7 @@ void registerGameClasses(eng::Engine& engine) {
     auto& c = engine.classes();
     c.add<LoadLevelAsync>("LoadLevelAsync");
     c.add<GameplayHandler>("GameplayHandler");
+    c.add<GhostRacer>("GhostRacer");
     c.add<LevelCompleteHandler>("LevelCompleteHandler");
     c.add<WatchVideoHandler>("WatchVideoHandler");
     c.add<LevelFailedRewardedVideo>("LevelFailedRewardedVideo");

@@ -8,6 +8,7 @@
 #include "engine/app/application.h"
 #include "game/driving/autopilot_run.h"
 #include "game/game_classes.h"
+#include "game/ghost/ghost_replay_run.h"
 #include "game/menu/ui_handler.h"
 
 namespace {
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     int level = -1;
     std::string autopilot;  // "" none, "ideal" or "human"
     std::unique_ptr<game::AutopilotRun> run;
+    std::string ghostFile;
+    std::unique_ptr<game::GhostReplayRun> replay;
 
     eng::GameDef def;
     def.title = "Tarvolt";
@@ -32,17 +35,34 @@ int main(int argc, char** argv) {
             ->expected(0, 1)
             ->default_str("ideal")
             ->check(CLI::IsMember({"ideal", "human"}));
+        cli.add_option("--ghost", ghostFile,
+                       "Replay a recorded run headless by its recorded inputs and print, as one JSON line, the largest "
+                       "distance between the fresh drive and the recording")
+            ->excludes("--autopilot");
     };
     def.firstScene = [&](int requested) {
         if (level >= 0) game::UIHandler::levelSelected = level;
-        return (level >= 0 || !autopilot.empty()) && requested == 0 ? kLevelScene : requested;
+        return (level >= 0 || !autopilot.empty() || replay) && requested == 0 ? kLevelScene : requested;
     };
-    def.beforeFirstScene = [&](eng::Engine&) {
+    def.beforeFirstScene = [&](eng::Engine& engine) {
         if (!autopilot.empty()) run = std::make_unique<game::AutopilotRun>(level < 0 ? 0 : level, autopilot == "human");
+        if (!ghostFile.empty()) {
+            replay = std::make_unique<game::GhostReplayRun>(ghostFile);
+            // The run names its own level; --level cannot point it elsewhere.
+            if (replay->prepare(engine)) level = replay->level();
+        }
     };
-    def.endsByItself = [&] { return !autopilot.empty(); };
-    def.finished = [&](eng::Engine& engine) { return run && run->step(engine); };
+    def.endsByItself = [&] { return !autopilot.empty() || !ghostFile.empty(); };
+    def.finished = [&](eng::Engine& engine) { return (run && run->step(engine)) || (replay && replay->step(engine)); };
     def.atExit = [&](eng::Engine&) {
+        if (replay) {
+            if (!replay->refusal().empty()) {
+                std::fprintf(stderr, "%s\n", replay->refusal().c_str());
+                return 2;
+            }
+            std::printf("%s\n", replay->json().c_str());
+            return 0;
+        }
         if (run && !run->refusal().empty()) {
             std::fprintf(stderr, "%s\n", run->refusal().c_str());
             return 2;
