@@ -13,8 +13,8 @@
 
 namespace game {
 
-inline constexpr float kSplitSpacing = 300.0f;   // metres of centre line between checkpoints
-inline constexpr float kSplitFinishGap = 100.0f; // metres before the end of the line without one
+inline constexpr float kSplitSpacing = 200.0f;   // metres of centre line between checkpoints
+inline constexpr float kSplitFinishGap = 80.0f;  // metres before the end of the line without one
 inline constexpr float kSplitShowSeconds = 2.0f; // seconds of game time a split stays on screen
 
 // FNV-1a over the coordinates' bits: any moved, added or removed point gives another layout.

@@ -33,12 +33,12 @@ TEST(SplitRules, ASplitReadsAgainstTheBestRunsSplit) {
 TEST(SplitRules, CheckpointsLieEverySpacingAlongTheLineAndNoneNearTheEnd) {
     std::vector<eng::vec3> line;
     for (int i = 0; i <= 105; ++i) line.push_back({0.0f, 5.0f, float(i) * 10.0f});  // 1050 m
-    EXPECT_EQ(game::checkpointPoints(line), (std::vector<size_t>{30, 60, 90}));
+    EXPECT_EQ(game::checkpointPoints(line, 300.0f), (std::vector<size_t>{30, 60, 90}));
     line.resize(96);  // 950 m: 900 m is within the finish gap
-    EXPECT_EQ(game::checkpointPoints(line), (std::vector<size_t>{30, 60}));
+    EXPECT_EQ(game::checkpointPoints(line, 300.0f), (std::vector<size_t>{30, 60}));
     std::vector<eng::vec3> bends;  // sparse points: each checkpoint once, at the first point past it
     for (int i = 0; i <= 8; ++i) bends.push_back({(i % 2) * 120.0f, 0.0f, float(i) * 200.0f});
-    EXPECT_EQ(game::checkpointPoints(bends), (std::vector<size_t>{2, 3, 4, 6, 7}));
+    EXPECT_EQ(game::checkpointPoints(bends, 300.0f), (std::vector<size_t>{2, 3, 4, 6, 7}));
     EXPECT_TRUE(game::checkpointPoints(std::vector<eng::vec3>{{0, 0, 0}}).empty());
 }
 
