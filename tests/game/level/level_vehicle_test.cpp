@@ -118,7 +118,7 @@ TEST_F(LevelVehicle, StoredSelectionsThatNameNothingFallBackToTheFirstEntry) {
         const auto& firstPaint = loader->modification_Data.mods.at(0).mod_Variations.at(0).mod_Material;
         for (const auto& m : object("Vehicle1/Body").getComponent<eng::MeshRenderer>()->materials())
             EXPECT_EQ(m, firstPaint);
-        EXPECT_TRUE(shown("Vehicle1/Spoiler")) << "the first part variation";
+        EXPECT_FALSE(object("Vehicle1/Spoiler").activeSelf()) << "the first part variation is the stock car";
         EXPECT_FALSE(object("Vehicle1/Wing").activeSelf());
         EXPECT_EQ(engine().log().count(eng::LogLevel::Warning, "saved value"), c.warnings);
         EXPECT_EQ(engine().log().count(eng::LogLevel::Error), 0);
