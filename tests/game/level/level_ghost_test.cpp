@@ -120,6 +120,23 @@ TEST_F(LevelGhost, TheGhostSwitchIsSavedAndHidesTheGhost) {
     EXPECT_FALSE(racer().ghost()->activeSelf()) << "off stays off on the next attempt";
 }
 
+TEST_F(LevelGhost, TheGhostAndTheRecordingWaitWhileTheContinueOfferIsUp) {
+    TempDir dir;
+    makeEngine(dir.path().string());
+    loadLevel(0);
+    ASSERT_TRUE(drive());
+    act("tap R");
+    frames(10);
+    const eng::vec3 c = level().coins.at(2)->transform().position();
+    teleport({c.x, object("SkyRunData/FailVolume").transform().position().y + 12.0f, c.z});
+    ASSERT_TRUE(runUntil([&] { return shown("Canvas/WatchVideoPanel"); }, 120)) << "the fall offers a continue";
+    const int at = racer().ghostStep();
+    const size_t samples = racer().recording().samples.size();
+    frames(100);
+    EXPECT_EQ(racer().ghostStep(), at);
+    EXPECT_EQ(racer().recording().samples.size(), samples);
+}
+
 // The retry key and the panels' Restart leave the level in the same fresh state.
 TEST_F(LevelGhost, InstantRetryStartsOverAsRestartDoes) {
     struct Case {
