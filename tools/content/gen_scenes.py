@@ -233,8 +233,8 @@ def run_time_rows():
 
 def ghost_toggle():
     """The best run's ghost on or off, saved under GhostOn."""
-    return node("Ghost", [rect((1.0, 0.0), (150, 50), (-95, 70)),
-                          {"type": "Toggle", "label": "Ghost", "fontSize": 26, "isOn": True,
+    return node("Ghost", [rect((1.0, 0.0), (170, 40), (-110, 124)),
+                          {"type": "Toggle", "label": "Ghost", "fontSize": 22, "isOn": True,
                            "onValueChanged": [bind("GhostToggle", component="GhostRacer")]}])
 
 
