@@ -3,6 +3,9 @@
 // drive strayed from the recorded one at worst. The inputs are fed open-loop (no autopilot steering
 // back to the line), so the figure shows how deterministic the simulation is: a few millimetres of
 // quantisation when it is, growing without bound when it is not.
+// The replay must run at the frame length of the recording: timed calls (the boost's end among
+// them) are serviced once a frame, so another frame length moves them by a physics step or two and
+// the drive goes elsewhere.
 #pragma once
 
 #include <string>
