@@ -58,6 +58,28 @@ MeshHandle RenderSystem::meshFor(const MeshDesc& desc) {
     return h;
 }
 
+MeshHandle RenderSystem::ownMeshFor(const MeshRenderer& mr) {
+    const std::shared_ptr<const MeshData> data = mr.ownMeshIfAny();
+    OwnMesh& entry = ownMeshes_[data.get()];
+    // The address may be that of a copy gone since, so the entry is only trusted while it points here.
+    const bool current = entry.data.lock() == data && entry.version == mr.ownMeshVersion();
+    if (current) return entry.handle;
+    if (entry.handle.valid()) renderer_->destroyMesh(entry.handle);
+    entry = OwnMesh{data, mr.ownMeshVersion(), renderer_->createMesh(*data)};
+    return entry.handle;
+}
+
+void RenderSystem::dropGoneOwnMeshes() {
+    for (auto it = ownMeshes_.begin(); it != ownMeshes_.end();) {
+        if (it->second.data.expired()) {
+            if (it->second.handle.valid()) renderer_->destroyMesh(it->second.handle);
+            it = ownMeshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 TextureHandle RenderSystem::textureFor(const std::string& name) {
     if (name.empty()) return {};
     if (auto it = textures_.find(name); it != textures_.end()) return it->second;
@@ -104,16 +126,17 @@ void RenderSystem::render() {
         scratch_.clear();
         for (const auto& desc : mr->materialsView()) scratch_.push_back(materialFor(desc));
         DrawItem item;
-        item.mesh = meshFor(mr->mesh);
+        item.mesh = mr->ownMeshIfAny() ? ownMeshFor(*mr) : meshFor(mr->mesh);
         item.materials = scratch_;
         item.model = mr->transform().localToWorld();
-        item.lightmapScaleOffset = mr->lightmapScaleOffset;
+        item.lightmapScaleOffset = mr->lightmapBakedIntoMesh ? vec4(1.0f, 1.0f, 0.0f, 0.0f) : mr->lightmapScaleOffset;
         item.castShadows = mr->castShadows;
         renderer_->submit(item);
     }
     for (auto* ps : scene.findObjectsOfType<ParticleSystem>())
         if (ps->effect() && ps->effect()->alive()) renderer_->submitParticles(*ps->effect());
     renderer_->endFrame();
+    dropGoneOwnMeshes();
 }
 
 void RenderSystem::present() {

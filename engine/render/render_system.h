@@ -16,6 +16,7 @@
 namespace eng {
 
 class Engine;
+class MeshRenderer;
 class Window;
 
 class RenderSystem : public Service {
@@ -49,6 +50,15 @@ public:
 
 private:
     MeshData buildMesh(const MeshDesc& desc);
+    MeshHandle ownMeshFor(const MeshRenderer& mr);
+    void dropGoneOwnMeshes();
+    // Meshes of renderers that hold their own copy, by that copy; dropped when the copy is gone.
+    struct OwnMesh {
+        std::weak_ptr<const MeshData> data;
+        unsigned version = 0;
+        MeshHandle handle;
+    };
+    std::map<const MeshData*, OwnMesh> ownMeshes_;
     Engine& engine_;
     std::unique_ptr<Renderer> renderer_;
     Window* window_;
