@@ -205,7 +205,8 @@ void GhostRacer::finishRun() {
     run_.finishStep = steps_;
     const std::optional<float> before = best_ ? std::optional<float>(best_->seconds()) : std::nullopt;
     const bool fastest = !best_ || run_.finishStep < best_->finishStep;
-    if (fastest && !bestPath_.empty()) {
+    // A run longer than any file may hold (hours of continues) is timed but not kept.
+    if (fastest && !bestPath_.empty() && run_.samples.size() <= kMaxRunSamples) {
         savedAsBest_ = keepIfFaster(bestPath_, run_, run_.layout, engine().log());
         if (savedAsBest_) engine().log().info("best run kept: " + bestPath_ + " (" + raceTime(run_.seconds()) + ")");
     }
