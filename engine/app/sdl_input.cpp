@@ -43,6 +43,7 @@ Key buttonOf(Uint8 button) {
         case SDL_CONTROLLER_BUTTON_X: return Key::Space;
         case SDL_CONTROLLER_BUTTON_Y: return Key::C;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::Shift;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::R;  // the level's instant retry
         case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;

@@ -14,9 +14,11 @@
 #include "game/driving/player_extra_task_handler.h"
 #include "game/driving/vehicle_package.h"
 #include "game/flow/saved_keys.h"
+#include "game/ghost/ghost_racer.h"
 #include "game/flow/saved_values.h"
 #include "game/level/level_complete_handler.h"
 #include "game/level/level_rules.h"
+#include "game/level/retry_action.h"
 #include "game/level/watch_video_handler.h"
 #include "game/menu/ui_handler.h"
 #include "game/services/ads_manager.h"
@@ -110,12 +112,14 @@ void GameplayHandler::Awake() {
 void GameplayHandler::InstantiateVehicle(int category_Selected) {
     const int item = readIndex(engine().get<eng::PrefsStore>(), selectedItemKey(category_Selected),
                                vehicleTemplateCount(engine().resources()), 0, "the vehicle templates", engine().log());
+    vehicle_ = item;
     engine().resources().require("Vehicle" + std::to_string(item + 1));
 }
 
 void GameplayHandler::Update() {
     text(coinsText, "coinsText").setText(std::to_string(coins_Collected) + "/" + std::to_string(currentLevel_Tcoins));
     if (engine().input().backPressed()) Paused();
+    if (retryPressed(engine().input()) && !(loadingPanel && loadingPanel->activeInHierarchy())) GenericButtonHandler("Restart");
     // While the driving screen is up the arrow keys steer; over a panel or paused they pick buttons.
     if (auto* ui = engine().find<eng::UiSystem>())
         ui->setArrowNavigation(engine().time().timeScale == 0.0f || !gameplaypanel || !gameplaypanel->activeInHierarchy());
@@ -192,6 +196,7 @@ void GameplayHandler::ChangeCameraMode() { setCameraMode(engine(), kCinematicCam
 void GameplayHandler::ShowAD() { AdsManager::Instance(engine()).showVidAdmob(); }
 
 void GameplayHandler::PreLevelCompleted() {
+    if (auto* ghost = gameObject().getComponent<GhostRacer>()) ghost->finishRun();
     show(winParticleEffect, true);
     stopVehicleEngine(engine());
     invoke("LevelCompleted", 3.0f);

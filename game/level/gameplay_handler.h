@@ -94,6 +94,8 @@ public:
     void PlayFailSound();  // the failure's jingle on the music source
 
 
+    int selectedVehicle() const { return vehicle_; }  // index of the vehicle template built (Vehicle1 is 0)
+
     static void reflect(eng::Reflect<GameplayHandler>& r);
 
 private:
@@ -101,6 +103,7 @@ private:
     eng::GameObject& player() const;  // the vehicle: the object carrying PlayerExtraTaskHandler
     LevelCompleteHandler& counterOf(eng::Text* text, const char* field) const;
 
+    int vehicle_ = 0;
     bool failSounded_ = false;  // this failure's jingle is played or due; a continue clears it
 };
 

@@ -111,6 +111,30 @@ TEST_F(HeadlessRunner, TheAutopilotReportsAFinishedLevelLast) {
     EXPECT_NE(runGame("--headless --autopilot robot --level 0 --data-dir " + dir.path().string()).status, 0) << "an unknown driver is refused";
 }
 
+// The autopilot's run is kept as the best; replayed by its recorded inputs it drives the same
+// line to within the quantisation, at the frame length it was recorded with.
+TEST_F(HeadlessRunner, AReplayedRunFollowsItsRecording) {
+    TempDir dir;
+    ASSERT_EQ(runGame("--headless --autopilot human --level 0 --data-dir " + dir.path().string()).status, 0);
+    const auto file = dir.path() / "runs" / "level0_car0.run";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const ProcessRun r = runGame("--headless --ghost " + file.string() + " --data-dir " + (dir.path() / "replay").string());
+    ASSERT_EQ(r.status, 0);
+    ASSERT_FALSE(r.lines.empty());
+    const auto replay = nlohmann::json::parse(r.lines.back());
+    EXPECT_EQ(replay.at("level"), 0);
+    EXPECT_GT(replay.at("compared_steps").get<int>(), 100);
+    EXPECT_EQ(replay.at("compared_steps"), replay.at("recorded_steps"));
+    EXPECT_LT(replay.at("max_distance_m").get<double>(), 0.01);
+
+    std::ofstream(dir.path() / "bad.run") << "TVRN";
+    const ProcessRun bad = runGame("--headless --ghost " + (dir.path() / "bad.run").string(), true);
+    EXPECT_NE(bad.status, 0);
+    std::string said;
+    for (const auto& l : bad.lines) said += l + "\n";
+    EXPECT_NE(said.find("--ghost: "), std::string::npos) << said;
+}
+
 TEST_F(HeadlessRunner, RefusesRunsItCannotDoWithTheOptionNamed) {
     TempDir dir;
     const auto script = dir.path() / "extra.txt";
