@@ -16,7 +16,8 @@ Audio::Audio(Log& log, const AudioDef& def)
     : clips_(log),
       mixer_(log, def.mixer),
       device_(std::make_unique<AudioDevice>(log, mixer_, outputDef(def))),
-      warmAfterFirstFrame_(!def.headless) {
+      warms_(!def.headless),
+      warmAfterFirstFrame_(warms_) {
     if (!def.clipsFile.empty()) clips_.loadFile(def.clipsFile);
 }
 

@@ -35,6 +35,8 @@ public:
     // synthesised on a thread of their own, so no later first sound waits; headless runs make
     // each clip on its first use only.
     void update(double realSeconds);
+    // Whether clips are made off the main thread (a run with a window), so a source may wait for one.
+    bool warmsClips() const { return warms_; }
     // Focus loss pauses the whole mix; regaining focus resumes it where it was.
     void setFocus(bool focused) { mixer_.setPaused(!focused); }
 
@@ -43,6 +45,7 @@ private:
     ClipLibrary clips_;
     Mixer mixer_;
     std::unique_ptr<AudioDevice> device_;
+    bool warms_ = false;
     bool warmAfterFirstFrame_ = false;
 };
 

@@ -93,9 +93,10 @@ std::shared_ptr<const AudioClip> ClipLibrary::get(std::string_view name) {
     return silent;
 }
 
-void ClipLibrary::warmInBackground() {
+void ClipLibrary::warmInBackground(std::string_view first) {
     if (warmer_.joinable() || allReady()) return;
     std::vector<std::shared_ptr<ClipCache::Entry>> pending;
+    if (auto it = clips_.find(first); it != clips_.end() && it->second.entry) pending.push_back(it->second.entry);
     for (const auto& [name, slot] : clips_)
         if (slot.entry && !slot.entry->ready()) pending.push_back(slot.entry);
     warmer_ = std::jthread([pending = std::move(pending)](std::stop_token stop) {
@@ -104,6 +105,11 @@ void ClipLibrary::warmInBackground() {
             entry->clip();
         }
     });
+}
+
+bool ClipLibrary::ready(std::string_view name) const {
+    const auto it = clips_.find(name);
+    return it == clips_.end() || !it->second.entry || it->second.entry->ready();
 }
 
 bool ClipLibrary::allReady() const {

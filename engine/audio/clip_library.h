@@ -41,12 +41,15 @@ public:
     bool contains(std::string_view name) const { return clips_.find(name) != clips_.end(); }
     std::vector<std::string> names() const;  // in name order
 
-    // Synthesises every clip not yet made on a thread of its own, in name order; returns at once.
+    // Synthesises every clip not yet made on a thread of its own, `first` (a name) first and the
+    // rest in name order; returns at once.
     // Later calls do nothing once it has started. A clip asked for meanwhile is made by whichever
     // thread comes first, so a first use never waits for the whole bank.
-    void warmInBackground();
-    // Whether every clip of the library has been synthesised.
+    void warmInBackground(std::string_view first = {});
+    // Whether every clip of the library has been synthesised; whether `name` has (an unknown or
+    // malformed one always has: its stand-in is silence).
     bool allReady() const;
+    bool ready(std::string_view name) const;
 
 private:
     struct Slot {
