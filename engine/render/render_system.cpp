@@ -1,5 +1,6 @@
 #include "engine/render/render_system.h"
 
+#include "engine/core/draw_interpolation.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_builder.h"
@@ -96,6 +97,8 @@ void RenderSystem::render() {
         frame_.shadow.focus = cam->transform().position() + cam->transform().forward() * 12.0f;
     }
     renderer_->beginFrame(frame_);
+    DrawInterpolation* drawn = engine_.find<DrawInterpolation>();
+    if (drawn) drawn->prepareFrame();
     for (auto* mr : scene.findObjectsOfType<MeshRenderer>()) {
         if (!mr->enabled()) continue;
         scratch_.clear();
@@ -104,6 +107,8 @@ void RenderSystem::render() {
         item.mesh = meshFor(mr->mesh);
         item.materials = scratch_;
         item.model = mr->transform().localToWorld();
+        if (drawn)
+            if (auto shift = drawn->shiftOf(mr->gameObject())) item.model = *shift * item.model;
         item.lightmapScaleOffset = mr->lightmapScaleOffset;
         item.castShadows = mr->castShadows;
         renderer_->submit(item);
