@@ -39,6 +39,7 @@ struct MeshDesc {
     }
     // A text that equal descriptions share: the key of the mesh cache.
     std::string key() const;
+    bool operator==(const MeshDesc&) const = default;
 };
 
 struct MaterialDesc {

@@ -97,15 +97,25 @@ void RenderSystem::render() {
         frame_.shadow.focus = cam->transform().position() + cam->transform().forward() * 12.0f;
     }
     renderer_->beginFrame(frame_);
+    if (++frames_ % 600 == 0) std::erase_if(resolved_, [&](const auto& kv) { return kv.second.lastFrame < frames_ - 600; });
     DrawInterpolation* drawn = engine_.find<DrawInterpolation>();
     if (drawn) drawn->prepareFrame();
     for (auto* mr : scene.findObjectsOfType<MeshRenderer>()) {
         if (!mr->enabled()) continue;
-        scratch_.clear();
-        for (const auto& desc : mr->materialsView()) scratch_.push_back(materialFor(desc));
+        Resolved& r = resolved_[mr];
+        if (r.lastFrame == 0 || !(r.mesh == mr->mesh)) {
+            r.mesh = mr->mesh;
+            r.handle = meshFor(mr->mesh);
+        }
+        if (r.lastFrame == 0 || r.materials != mr->materialsView()) {
+            r.materials = mr->materialsView();
+            r.drawn.clear();
+            for (const auto& desc : r.materials) r.drawn.push_back(materialFor(desc));
+        }
+        r.lastFrame = frames_;
         DrawItem item;
-        item.mesh = meshFor(mr->mesh);
-        item.materials = scratch_;
+        item.mesh = r.handle;
+        item.materials = r.drawn;
         item.model = mr->transform().localToWorld();
         if (drawn)
             if (auto shift = drawn->shiftOf(mr->gameObject())) item.model = *shift * item.model;
