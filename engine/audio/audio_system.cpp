@@ -18,6 +18,7 @@ Audio::Audio(Log& log, const AudioDef& def)
       device_(std::make_unique<AudioDevice>(log, mixer_, outputDef(def))),
       warms_(!def.headless),
       warmAfterFirstFrame_(warms_) {
+    clips_.setUnheard(def.headless);
     if (!def.clipsFile.empty()) clips_.loadFile(def.clipsFile);
 }
 

@@ -13,7 +13,8 @@
 namespace eng {
 
 struct AudioDef {
-    bool headless = false;   // the null output: no SDL device is opened, update() advances the mix
+    bool headless = false;   // the null output: no SDL device is opened, update() advances the mix;
+                             // clips play as silence of their length (nobody hears it), never synthesised
     std::string clipsFile{}; // path of the clip recipes read at start; empty loads none
     MixerDef mixer{};        // groups and exposed parameters
     AudioDeviceDef device{}; // driver and buffer of the real output (its `null` is set by `headless`)

@@ -15,6 +15,17 @@ std::shared_ptr<const AudioClip> ClipCache::Entry::clip() {
     return clip_;  // written once under call_once, which orders it before every return here
 }
 
+std::shared_ptr<const AudioClip> ClipCache::Entry::silence() {
+    std::call_once(silenceOnce_, [this] {
+        AudioClip quiet;
+        quiet.name = name_;
+        quiet.seamless = recipe_.loop;
+        quiet.samples.assign(static_cast<size_t>(clipFrameCount(recipe_)), 0.0f);
+        silence_ = std::make_shared<const AudioClip>(std::move(quiet));
+    });
+    return silence_;
+}
+
 bool ClipCache::Entry::ready() const {
     std::lock_guard lock(readyMutex_);
     return clip_ != nullptr;

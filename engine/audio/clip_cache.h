@@ -24,12 +24,15 @@ public:
         // The clip, synthesised now if no thread has done it yet.
         std::shared_ptr<const AudioClip> clip();
         bool ready() const;
+        // Silence as long as the clip and looping like it, made without synthesis: what a run
+        // that nobody hears (the null output of headless runs) plays, so voices still end on time.
+        std::shared_ptr<const AudioClip> silence();
 
     private:
         std::string name_;
         ClipRecipe recipe_;
-        std::once_flag once_;
-        std::shared_ptr<const AudioClip> clip_;
+        std::once_flag once_, silenceOnce_;
+        std::shared_ptr<const AudioClip> clip_, silence_;
         mutable std::mutex readyMutex_;
     };
 

@@ -85,7 +85,11 @@ bool ClipLibrary::loadText(std::string_view text, const std::string& source) {
 ClipLibrary::~ClipLibrary() = default;  // the jthread asks its thread to stop and joins it
 
 std::shared_ptr<const AudioClip> ClipLibrary::get(std::string_view name) {
-    if (auto it = clips_.find(name); it != clips_.end()) return it->second.entry ? it->second.entry->clip() : it->second.fixed;
+    if (auto it = clips_.find(name); it != clips_.end()) {
+        const Slot& slot = it->second;
+        if (!slot.entry) return slot.fixed;
+        return unheard_ ? slot.entry->silence() : slot.entry->clip();
+    }
     if (auto it = missing_.find(name); it != missing_.end()) return it->second;
     log_.error("unknown audio clip \"" + std::string(name) + "\"; playing silence instead");
     auto silent = std::make_shared<const AudioClip>(AudioClip::silent(std::string(name)));
@@ -109,10 +113,11 @@ void ClipLibrary::warmInBackground(std::string_view first) {
 
 bool ClipLibrary::ready(std::string_view name) const {
     const auto it = clips_.find(name);
-    return it == clips_.end() || !it->second.entry || it->second.entry->ready();
+    return unheard_ || it == clips_.end() || !it->second.entry || it->second.entry->ready();
 }
 
 bool ClipLibrary::allReady() const {
+    if (unheard_) return true;
     for (const auto& [name, slot] : clips_)
         if (slot.entry && !slot.entry->ready()) return false;
     return true;

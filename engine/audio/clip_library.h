@@ -28,6 +28,10 @@ public:
     ClipLibrary(const ClipLibrary&) = delete;
     ClipLibrary& operator=(const ClipLibrary&) = delete;
 
+    // With `unheard`, get() gives each clip as silence of its length, never synthesised: for the
+    // null output of headless runs, whose mix nobody hears. Off by default.
+    void setUnheard(bool unheard) { unheard_ = unheard; }
+
     // Reads every recipe in the file at `path`, replacing clips of the same name.
     // An unreadable or malformed file is one error line and adds nothing; a malformed recipe is one
     // error line (file, JSON pointer, problem) and its clip is silence. False when anything failed.
@@ -59,6 +63,7 @@ private:
     Log& log_;
     std::map<std::string, Slot, std::less<>> clips_;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> missing_;  // stand-ins already reported
+    bool unheard_ = false;
     std::jthread warmer_;
 };
 
