@@ -4,9 +4,14 @@ CMAKE_FLAGS ?=
 PACKAGES := build-essential cmake ninja-build pkg-config git \
 	libsdl2-dev libepoxy-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev \
 	libimgui-dev libstb-dev libcpp-httplib-dev libcli11-dev fonts-dejavu-core \
-	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri mesa-utils
+	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri mesa-utils \
+	clang libclang-rt-14-dev
+# The fuzz targets: clang with libFuzzer, ASan and UBSan, in a build directory of their own.
+FUZZ_BUILD ?= $(BUILD)-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := scene scene_play template ui_theme clip_recipes ad_settings mesh_desc input_script
 
-.PHONY: deps build play test test-sanitize bench clean
+.PHONY: deps build play test test-sanitize fuzz-build fuzz fuzz-smoke bench clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -25,8 +30,10 @@ build: deps $(BUILD)/build.ninja
 play: build
 	./tools/play.sh $(BUILD)/tarvolt $(ARGS)
 
+# clang is looked for when the tests run, after deps may have installed it.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$$(nproc)
+	@if command -v clang++ >/dev/null 2>&1; then $(MAKE) fuzz-smoke; else echo "clang++ not found: the fuzz targets are not run"; fi
 
 # The tests again in an AddressSanitizer + UndefinedBehaviorSanitizer build (leaks of the GL
 # driver and D-Bus are not ours, so leak checking is off).
@@ -35,8 +42,27 @@ test-sanitize: deps
 	cmake --build $(BUILD)-sanitize
 	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j$$(nproc)
 
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTARVOLT_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) --target fuzz_targets
+
+# Each fuzz target for a few seconds from its committed corpus, as CTest tests.
+fuzz-smoke: fuzz-build
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -L fuzz -j$$(nproc)
+
+# Each fuzz target for FUZZ_SECONDS; new inputs and any crash land in $(FUZZ_BUILD)/fuzz-work/<target>/.
+fuzz: fuzz-build
+	@for t in $(FUZZ_TARGETS); do \
+		work=$(FUZZ_BUILD)/fuzz-work/$$t; mkdir -p $$work; \
+		echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+		$(FUZZ_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=4096 \
+			-dict=tests/fuzz/json.dict -artifact_prefix=$$work/ -print_final_stats=1 \
+			$$work tests/fuzz/corpus/$$t || exit 1; \
+	done
+
 bench: build
 	./tools/run_benchmarks.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-sanitize $(FUZZ_BUILD)

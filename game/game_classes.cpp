@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "game/driving/autopilot.h"
+#include "game/driving/camera_focus_handler.h"
 #include "game/driving/camera_handler.h"
 #include "game/driving/hurdle_mover.h"
 #include "game/driving/player_extra_task_handler.h"
@@ -15,8 +16,12 @@
 #include "game/level/speedometer.h"
 #include "game/level/vehicle_spawner.h"
 #include "game/level/watch_video_handler.h"
-#include "game/menu/menu_quick_start.h"
+#include "game/menu/customizer.h"
+#include "game/menu/menu_loading_screen.h"
+#include "game/menu/shown_for_item.h"
+#include "game/menu/shown_with_panels.h"
 #include "game/menu/ui_handler.h"
+#include "game/menu/user_cash_updater.h"
 #include "game/services/ad_initialize.h"
 #include "game/services/ads_manager.h"
 
@@ -39,7 +44,12 @@ void registerGameClasses(eng::Engine& engine) {
     c.add<Autopilot>("Autopilot");
     c.add<CameraHandler>("CameraHandler");
     c.add<UIHandler>("UIHandler");
-    c.add<MenuQuickStart>("MenuQuickStart");
+    c.add<UserCashUpdater>("UserCashUpdater");
+    c.add<Customizer>("Customizer");
+    c.add<MenuLoadingScreen>("MenuLoadingScreen");
+    c.add<ShownWithPanels>("ShownWithPanels");
+    c.add<ShownForItem>("ShownForItem");
+    c.add<CameraFocusHandler>("CameraFocusHandler");
     c.add<AdsManager>("AdsManager");
     c.add<adInitialize>("adInitialize");
 }

@@ -160,7 +160,8 @@ int runApp(int argc, char** argv, const GameDef& game) {
                 if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) audio.audio().setFocus(true);
                 window->handleEvent(ev);
                 const bool onUi = ui.handleEvent(ev);
-                if (!onUi || ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP) sdlInput.handle(ev, engine.input());
+                // A release always reaches the game, so a drag that ends over a widget still ends.
+                if (!onUi || ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP || ev.type == SDL_MOUSEBUTTONUP) sdlInput.handle(ev, engine.input());
             }
             sdlInput.poll(engine.input());
             const auto now = std::chrono::steady_clock::now();

@@ -14,6 +14,7 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/orbit_control.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
@@ -81,6 +82,7 @@ void registerEngineClasses(Engine& engine) {
     c.add<AudioListener>("AudioListener");
     c.add<MeshRenderer>("MeshRenderer");
     c.add<Camera>("Camera");
+    c.add<OrbitControl>("OrbitControl");
     c.add<RenderSettings>("RenderSettings");
     c.add<ParticleSystem>("ParticleSystem");
 }

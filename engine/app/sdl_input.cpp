@@ -85,6 +85,14 @@ void SdlInput::handle(const SDL_Event& e, Input& input) {
             break;
         }
         case SDL_MOUSEMOTION: input.setMousePosition({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}); break;
+        // Touches arrive as the left button too (SDL's touch-to-mouse events).
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                input.setMousePosition({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                input.setPointerHeld(e.type == SDL_MOUSEBUTTONDOWN);
+            }
+            break;
         default: break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/audio/clip_recipe.h"
 #include "engine/audio/clip_synth.h"
+#include "engine/core/json_file.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,15 +12,6 @@
 namespace eng {
 
 namespace {
-
-// nlohmann's messages start with an "[json.exception.…]" tag that means nothing to a reader.
-std::string plainMessage(const std::exception& e) {
-    std::string m = e.what();
-    if (m.starts_with("[json.exception.")) {
-        if (auto end = m.find("] "); end != std::string::npos) m.erase(0, end + 2);
-    }
-    return m;
-}
 
 std::string escapeKey(const std::string& key) {
     std::string out;
@@ -47,9 +39,9 @@ bool ClipLibrary::loadFile(const std::string& path) {
 bool ClipLibrary::loadText(std::string_view text, const std::string& source) {
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        log_.error(source + ": " + plainMessage(e) + "; no clips loaded from it");
+        doc = parseJsonText(text);
+    } catch (const DataError& e) {
+        log_.error(dataErrorLine(source, e) + "; no clips loaded from it");
         return false;
     }
     const auto fileError = [&](const std::string& where, const std::string& what) {
@@ -66,11 +58,16 @@ bool ClipLibrary::loadText(std::string_view text, const std::string& source) {
     // Recipes are read and checked here, in order, so faults are logged as the file has them; the
     // synthesis, which is most of the cost, waits until a clip is wanted.
     bool ok = true;
+    double voiceSeconds = 0.0;
     for (const auto& item : clips.items()) {
         const std::string& name = item.key();
         const std::string where = "/clips/" + escapeKey(name);
         try {
             ClipRecipe recipe = readClipRecipe(item.value(), where);
+            voiceSeconds += recipe.voiceSeconds();
+            if (voiceSeconds > kMaxFileVoiceSeconds)
+                throw RecipeError(where, "the clips of the file sound for more than the " + std::to_string(int(kMaxFileVoiceSeconds)) +
+                                             " s of oscillator time a file may take");
             clips_[name] = Slot{ClipCache::entry(name, item.value().dump(), std::move(recipe)), nullptr};
         } catch (const RecipeError& e) {
             log_.error(source + ": " + e.where() + ": " + e.what() + "; clip \"" + name + "\" is silent");

@@ -255,6 +255,17 @@ std::optional<float> noteFrequency(std::string_view name) {
     return static_cast<float>(440.0 * std::pow(2.0, (midi - 69) / 12.0));
 }
 
+double ClipRecipe::voiceSeconds() const {
+    // No note sounds past the longest buffer a clip renders into.
+    double total = 0.0;
+    for (const RecipeLayer& layer : layers)
+        for (const RecipeNote& n : layer.notes) {
+            const double seconds = std::min(n.length * secondsPerBeat() + layer.env.release, 2.0 * kMaxClipSeconds);
+            total += seconds * static_cast<double>(n.frequencies.size()) * (layer.detune > 0.0f ? 2.0 : 1.0);
+        }
+    return total;
+}
+
 ClipRecipe readClipRecipe(const json& recipe, const std::string& where) {
     const Fields f(recipe, where, {"tempo", "length", "loop", "gain", "seed", "layers"});
     ClipRecipe clip;
@@ -287,6 +298,14 @@ ClipRecipe readClipRecipe(const json& recipe, const std::string& where) {
     if (lastSecond > limit)
         fail(where, "the notes last " + formatNumber(lastSecond) + " s, longer than the " + formatNumber(limit) +
                         " s this clip may sound");
+    std::size_t notes = 0;
+    for (const RecipeLayer& layer : clip.layers) notes += layer.notes.size();
+    const double voiceSeconds = clip.voiceSeconds();
+    if (notes > kMaxClipNotes)
+        fail(f.at("layers"), std::to_string(notes) + " notes, out of range: allowed 1 to " + std::to_string(kMaxClipNotes));
+    if (voiceSeconds > kMaxVoiceSeconds)
+        fail(f.at("layers"), "the notes sound for " + formatNumber(voiceSeconds) + " s of oscillator time, out of range: allowed 0 to " +
+                                 formatNumber(kMaxVoiceSeconds) + " s");
     return clip;
 }
 

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -71,9 +72,14 @@ struct ClipRecipe {
     std::vector<RecipeLayer> layers;
 
     double secondsPerBeat() const { return 60.0 / tempo; }
+    // Seconds of oscillator time of every note added up: what the time to make the clip grows with.
+    double voiceSeconds() const;
 };
 
-inline constexpr double kMaxClipSeconds = 30.0;  // longest clip a recipe may make
+inline constexpr double kMaxClipSeconds = 30.0;    // longest clip a recipe may make
+inline constexpr std::size_t kMaxClipNotes = 16384;  // notes of all layers of one clip
+inline constexpr double kMaxVoiceSeconds = 600.0;       // voiceSeconds() of one clip
+inline constexpr double kMaxFileVoiceSeconds = 3000.0;  // voiceSeconds() of every clip of one file
 
 // Reads and checks the recipe at JSON pointer `where`; throws RecipeError at the first problem.
 ClipRecipe readClipRecipe(const nlohmann::json& recipe, const std::string& where);

@@ -50,6 +50,9 @@ public:
     void setAnalog(vec2 a) { analog_ = a; }
     vec2 mousePosition() const { return mouse_; }  // pixels of the window, from the top left
     void setMousePosition(vec2 p) { mouse_ = p; }
+    // The left mouse button or a finger is down on the game's view (not on a widget): drags.
+    bool pointerHeld() const { return pointerHeld_; }
+    void setPointerHeld(bool held) { pointerHeld_ = held; }
 
     void queue(InputEvent e) { queued_.push_back(std::move(e)); }
     // Phase 1: clears this frame's edges and applies queued events; clicks are handed back.
@@ -63,6 +66,7 @@ private:
     bool up_[static_cast<size_t>(Key::Count)] = {};
     vec2 analog_{0.0f};
     vec2 mouse_{0.0f};
+    bool pointerHeld_ = false;
     std::vector<InputEvent> queued_;
 };
 

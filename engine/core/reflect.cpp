@@ -1,5 +1,6 @@
 #include "engine/core/reflect.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace eng {
@@ -22,12 +23,30 @@ void wrongType(const std::string& where, const char* expected, const json& j) {
     throw DataError(where, std::string("wrong type: expected ") + expected + ", got " + jsonTypeName(j));
 }
 
+void outOfRange(const std::string& where, double value, double lo, double hi) {
+    const auto slash = where.rfind('/');
+    const std::string key = slash == std::string::npos ? where : where.substr(slash + 1);
+    const auto text = [](double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, std::abs(v) < 1e15 && v == std::floor(v) ? "%.0f" : "%.9g", v);
+        return std::string(buf);
+    };
+    throw DataError(where, "'" + key + "' is " + text(value) + ", out of range: allowed " + text(lo) + " to " + text(hi));
+}
+
+float readFloat(const json& j, const std::string& where) {
+    if (!j.is_number()) wrongType(where, "a number", j);
+    const double v = j.get<double>();
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (!std::isfinite(v) || v < -kMax || v > kMax) outOfRange(where, v, -kMax, kMax);
+    return static_cast<float>(v);
+}
+
 void readFloats(const json& j, float* out, int n, const std::string& where) {
     const std::string expected = "an array of " + std::to_string(n) + " numbers";
     if (!j.is_array() || static_cast<int>(j.size()) != n) wrongType(where, expected.c_str(), j);
     for (int i = 0; i < n; ++i) {
-        if (!j[i].is_number()) wrongType(where + "/" + std::to_string(i), "a number", j[i]);
-        out[i] = j[i].get<float>();
+        out[i] = readFloat(j[i], where + "/" + std::to_string(i));
     }
 }
 

@@ -10,7 +10,9 @@
 //   engine.classes().add<Spinner>("Spinner");
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +28,7 @@
 
 namespace eng {
 
+class ClassRegistry;
 class Component;
 class GameObject;
 
@@ -54,9 +57,22 @@ public:
         Resolver resolve;
     };
     std::vector<Pending>& pending() { return pending_; }
+    // Runs once every reference of the file is resolved (checks of the finished objects).
+    void afterResolve(std::function<void()> check) { checks_.push_back(std::move(check)); }
+    std::vector<std::function<void()>>& checks() { return checks_; }
+
+    // A fault that leaves the file usable (a button bound to a method its class lacks): the loader
+    // writes each as one error line with its file, and the load goes on.
+    void warn(std::string location, const std::string& problem) { warnings_.emplace_back(std::move(location), problem); }
+    std::vector<DataError>& warnings() { return warnings_; }
+
+    const ClassRegistry* classes = nullptr;  // the class table names are checked against; null checks none
+    GameObject* object = nullptr;            // the object whose component is being read
 
 private:
     std::vector<Pending> pending_;
+    std::vector<std::function<void()>> checks_;
+    std::vector<DataError> warnings_;
 };
 
 using json = nlohmann::json;
@@ -74,6 +90,24 @@ concept ReflectedRecord = requires(RecordReflect<R>& r) { R::reflect(r); };
 
 std::string jsonTypeName(const json& j);
 [[noreturn]] void wrongType(const std::string& where, const char* expected, const json& j);
+// A DataError naming the key at the end of `where`, its value and the range it may take.
+[[noreturn]] void outOfRange(const std::string& where, double value, double lo, double hi);
+template <class T>
+void checkRange(const std::string& where, T value, double lo, double hi) {
+    if (!(static_cast<double>(value) >= lo && static_cast<double>(value) <= hi)) outOfRange(where, static_cast<double>(value), lo, hi);
+}
+// A JSON number as a float: finite and within a float's range, or a DataError.
+float readFloat(const json& j, const std::string& where);
+// Whether integer `j` fits in T.
+template <class T>
+bool integerFits(const json& j) {
+    if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+    const std::int64_t v = j.get<std::int64_t>();
+    if constexpr (std::is_signed_v<T>)
+        return v >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) && v <= static_cast<std::int64_t>(std::numeric_limits<T>::max());
+    else
+        return v >= 0 && static_cast<std::uint64_t>(v) <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+}
 
 template <class R>
 class RecordReflect {
@@ -117,12 +151,16 @@ void readRecord(const json& j, R& out, LoadContext& ctx, const std::string& wher
             }
         if (!found) throw DataError(loc, "unknown field '" + it.key() + "'");
     }
+    // A record may bound its values as a whole: `static void check(const R&, const std::string& where)`.
+    if constexpr (requires { R::check(out, where); }) R::check(out, where);
 }
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void read(const json& j, T& out, LoadContext&, const std::string& where) {
         if (!j.is_number_integer()) wrongType(where, "an integer", j);
+        if (!integerFits<T>(j))
+            outOfRange(where, j.get<double>(), static_cast<double>(std::numeric_limits<T>::min()), static_cast<double>(std::numeric_limits<T>::max()));
         out = j.get<T>();
     }
 };
@@ -130,6 +168,7 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void read(const json& j, T& out, LoadContext&, const std::string& where) {
         if (!j.is_number_integer()) wrongType(where, "an integer", j);
+        if (!integerFits<int>(j)) outOfRange(where, j.get<double>(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
         out = static_cast<T>(j.get<int>());
     }
 };
@@ -143,8 +182,7 @@ struct FieldCodec<bool> {
 template <>
 struct FieldCodec<float> {
     static void read(const json& j, float& out, LoadContext&, const std::string& where) {
-        if (!j.is_number()) wrongType(where, "a number", j);
-        out = j.get<float>();
+        out = readFloat(j, where);
     }
 };
 template <>
@@ -266,6 +304,18 @@ public:
     Reflect& field(std::string name, F C::*member) {
         info_.fields.push_back({std::move(name), [member](Component& c, const json& j, LoadContext& ctx, const std::string& w) {
                                     FieldCodec<F>::read(j, static_cast<T&>(c).*member, ctx, w);
+                                }});
+        return *this;
+    }
+    // A number that sizes work or memory, refused outside [lo, hi] with its key and the range.
+    template <class F, class C>
+        requires std::is_arithmetic_v<F>
+    Reflect& field(std::string name, F C::*member, double lo, double hi) {
+        info_.fields.push_back({std::move(name), [member, lo, hi](Component& c, const json& j, LoadContext& ctx, const std::string& w) {
+                                    F value{};
+                                    FieldCodec<F>::read(j, value, ctx, w);
+                                    checkRange(w, value, lo, hi);
+                                    static_cast<T&>(c).*member = value;
                                 }});
         return *this;
     }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/asset_name.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_loader.h"
 
@@ -12,13 +13,14 @@ std::string Resources::pathOf(std::string_view name) const {
 }
 
 bool Resources::exists(std::string_view name) const {
-    return cache_.count(name) > 0 || std::filesystem::exists(pathOf(name));
+    if (cache_.count(name) > 0) return true;
+    return assetNameFault(name).empty() && name.find('/') == std::string_view::npos && std::filesystem::exists(pathOf(name));
 }
 
 const json& Resources::document(std::string_view name) {
     if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-    if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos)
-        throw DataError("", "bad template name '" + std::string(name) + "'");
+    checkAssetName(name, "");
+    if (name.find('/') != std::string_view::npos) throw DataError("", "bad template name '" + std::string(name) + "': templates/ has no folders");
     if (!std::filesystem::exists(pathOf(name))) throw DataError("", "no template named '" + std::string(name) + "'");
     json doc = parseJsonFile(pathOf(name));
     return cache_.emplace(std::string(name), std::move(doc)).first->second;
@@ -27,10 +29,10 @@ const json& Resources::document(std::string_view name) {
 GameObject* Resources::instantiate(std::string_view name, GameObject* parent) {
     std::vector<std::unique_ptr<GameObject>> objects;
     try {
-        SceneLoader loader(engine_);
+        SceneLoader loader(engine_, pathOf(name));
         objects = loader.buildTemplate(document(name));
     } catch (const DataError& e) {
-        engine_.log().error(pathOf(name) + ": " + (e.location().empty() ? "" : e.location() + ": ") + e.what());
+        engine_.log().error(dataErrorLine(pathOf(name), e));
         return nullptr;
     }
     GameObject* root = objects.front().get();

@@ -1,8 +1,6 @@
 #include "engine/core/scene_loader.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/asset_name.h"
 #include "engine/core/engine.h"
 #include "engine/core/resources.h"
 
@@ -10,19 +8,6 @@ namespace eng {
 
 namespace {
 constexpr int kMaxTemplateDepth = 16;
-
-std::string lineColumn(const std::string& text, size_t byte) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
 
 const json& member(const json& j, const char* key) {
     static const json kNull;
@@ -37,21 +22,6 @@ bool isOneOf(const std::string& key, std::initializer_list<const char*> keys) {
 }
 }  // namespace
 
-json parseJsonFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError("", "cannot read the file");
-    std::stringstream buf;
-    buf << in.rdbuf();
-    const std::string text = buf.str();
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
-        throw DataError(lineColumn(text, e.byte > 0 ? e.byte - 1 : 0), "malformed JSON: " + what);
-    }
-}
-
 std::vector<std::unique_ptr<GameObject>> SceneLoader::buildScene(const json& doc) {
     if (!doc.is_object()) wrongType("", "an object with \"objects\"", doc);
     for (auto it = doc.begin(); it != doc.end(); ++it)
@@ -59,7 +29,7 @@ std::vector<std::unique_ptr<GameObject>> SceneLoader::buildScene(const json& doc
     const json& objects = member(doc, "objects");
     if (!objects.is_array()) wrongType("/objects", "an array of objects", objects);
     Objects out;
-    LoadContext ctx;
+    LoadContext ctx = newContext();
     std::vector<GameObject*> roots;
     for (size_t i = 0; i < objects.size(); ++i)
         roots.push_back(buildObject(objects[i], "/objects/" + std::to_string(i), nullptr, out, ctx, 0));
@@ -69,10 +39,16 @@ std::vector<std::unique_ptr<GameObject>> SceneLoader::buildScene(const json& doc
 
 std::vector<std::unique_ptr<GameObject>> SceneLoader::buildTemplate(const json& doc) {
     Objects out;
-    LoadContext ctx;
+    LoadContext ctx = newContext();
     GameObject* root = buildObject(doc, "", nullptr, out, ctx, 0);
     resolve(ctx, {root});
     return out;
+}
+
+LoadContext SceneLoader::newContext() const {
+    LoadContext ctx;
+    ctx.classes = &engine_.classes();
+    return ctx;
 }
 
 void SceneLoader::readPlacement(const json& j, GameObject& go, const std::string& where) {
@@ -91,7 +67,7 @@ void SceneLoader::readPlacement(const json& j, GameObject& go, const std::string
     if (j.contains("scale")) {
         const json& s = j["scale"];
         if (s.is_number()) {
-            t.setLocalScale(vec3(s.get<float>()));
+            t.setLocalScale(vec3(readFloat(s, where + "/scale")));
         } else {
             vec3 v;
             FieldCodec<vec3>::read(s, v, noRefs, where + "/scale");
@@ -129,6 +105,7 @@ void SceneLoader::readComponent(const json& j, GameObject& go, const std::string
             }
         if (!c) throw DataError(where + "/type", "object '" + go.name() + "' has no component '" + typeName + "' to override");
     }
+    ctx.object = &go;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         if (key == "type" || key == "path") continue;
@@ -141,6 +118,9 @@ void SceneLoader::readComponent(const json& j, GameObject& go, const std::string
         }
         const FieldInfo* f = info->findField(key);
         if (!f) throw DataError(loc, "unknown field '" + key + "' of component '" + typeName + "'");
+        // A second read would free what references deferred by the first still point into.
+        if (!add && !overridden_.emplace(c, key).second)
+            throw DataError(loc, "field '" + key + "' of '" + typeName + "' on '" + go.name() + "' is already overridden in this file");
         f->read(*c, it.value(), ctx, loc);
     }
 }
@@ -158,13 +138,14 @@ GameObject* SceneLoader::buildObject(const json& j, const std::string& where, Ga
     if (!templ.is_null()) {
         if (!templ.is_string()) wrongType(where + "/template", "a template name", templ);
         const std::string name = templ.get<std::string>();
+        checkAssetName(name, where + "/template");
         if (depth >= kMaxTemplateDepth) throw DataError(where + "/template", "templates nested too deep (a cycle?) at '" + name + "'");
         Objects inst;
         try {
-            SceneLoader nested(engine_);
+            SceneLoader nested(engine_, engine_.resources().pathOf(name));
             const json& doc = engine_.resources().document(name);
             Objects built;
-            LoadContext nestedCtx;
+            LoadContext nestedCtx = nested.newContext();
             GameObject* root = nested.buildObject(doc, "", nullptr, built, nestedCtx, depth + 1);
             nested.resolve(nestedCtx, {root});
             inst = std::move(built);
@@ -231,6 +212,10 @@ void SceneLoader::resolve(LoadContext& ctx, const std::vector<GameObject*>& root
         p.resolve(target, p.location);
     }
     ctx.pending().clear();
+    for (auto& check : ctx.checks()) check();
+    ctx.checks().clear();
+    for (const DataError& w : ctx.warnings()) engine_.log().error(source_.empty() ? w.location() + ": " + w.what() : dataErrorLine(source_, w));
+    ctx.warnings().clear();
 }
 
 }  // namespace eng

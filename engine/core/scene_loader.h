@@ -11,24 +11,26 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/json_file.h"
 #include "engine/core/reflect.h"
 
 namespace eng {
 
+class Component;
 class Engine;
 class GameObject;
 
-// The text of a file parsed as JSON; a fault throws DataError located "line L, column C".
-json parseJsonFile(const std::string& path);
-
 class SceneLoader {
 public:
-    explicit SceneLoader(Engine& engine) : engine_(engine) {}
+    // `source` names the file in the error lines of faults that leave it usable (see LoadContext::warn).
+    explicit SceneLoader(Engine& engine, std::string source = {}) : engine_(engine), source_(std::move(source)) {}
 
-    // A scene document: {"objects": [ ... ]}. Throws DataError on the first fault.
+    // A scene document: {"objects": [ ... ]}. Throws DataError on the first fault; faults that
+    // leave it usable are error lines in the log once it is built.
     std::vector<std::unique_ptr<GameObject>> buildScene(const json& doc);
     // A template document: one object entry.
     std::vector<std::unique_ptr<GameObject>> buildTemplate(const json& doc);
@@ -39,7 +41,10 @@ private:
     void readPlacement(const json& j, GameObject& go, const std::string& where);
     void readComponent(const json& j, GameObject& go, const std::string& where, LoadContext& ctx, bool add);
     void resolve(LoadContext& ctx, const std::vector<GameObject*>& roots);
+    LoadContext newContext() const;
     Engine& engine_;
+    std::string source_;
+    std::set<std::pair<const Component*, std::string>> overridden_;  // fields set by this file's overrides
 };
 
 }  // namespace eng

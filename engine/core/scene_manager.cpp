@@ -32,10 +32,10 @@ bool SceneManager::loadNow(int index) {
     const std::string path = engine_.assetPath(buildList_[static_cast<size_t>(index)]);
     std::vector<std::unique_ptr<GameObject>> objects;
     try {
-        SceneLoader loader(engine_);
+        SceneLoader loader(engine_, path);
         objects = loader.buildScene(parseJsonFile(path));
     } catch (const DataError& e) {
-        engine_.log().error(path + ": " + (e.location().empty() ? "" : e.location() + ": ") + e.what());
+        engine_.log().error(dataErrorLine(path, e));
         return false;
     }
     engine_.scene().unloadAllButSurvivors();

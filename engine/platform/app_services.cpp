@@ -48,6 +48,20 @@ bool AppServices::openLink(std::string_view url) {
     return ok;
 }
 
+bool AppServices::share(std::string_view title, std::string_view link) {
+    if (!isOpenableLink(link)) {
+        log_.warning("refused to share link '" + std::string(link) + "': only plain http and https links are shared");
+        return false;
+    }
+    shared_ = std::string(title) + " " + std::string(link);
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    if (SDL_SetClipboardText(shared_.c_str()) != 0) {
+        log_.error(std::string("could not put the share text on the clipboard: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 void AppServices::setKeepScreenAwake(bool on) {
     keepAwake_ = on;
     if (SDL_WasInit(SDL_INIT_VIDEO)) {

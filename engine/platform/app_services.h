@@ -28,6 +28,12 @@ public:
     // Tests replace the launcher to see what would be opened.
     void setLauncherForTests(bool (*launch)(const std::string& url)) { launcher_ = launch; }
 
+    // Shares the game: "title link" goes on the system clipboard for the player to paste, and
+    // `sharedText()` keeps it. Only an openable link is shared (see isOpenableLink). Without a
+    // video subsystem (headless) there is no clipboard: the text is kept and false returned.
+    bool share(std::string_view title, std::string_view link);
+    const std::string& sharedText() const { return shared_; }
+
     void setKeepScreenAwake(bool on);
     bool keepScreenAwake() const { return keepAwake_; }
     DeviceKind deviceKind() const { return kind_; }
@@ -41,6 +47,7 @@ private:
     bool quitRequested_ = false;
     bool keepAwake_ = false;
     int targetFrameRate_ = 0;
+    std::string shared_;
     bool (*launcher_)(const std::string& url) = nullptr;
 };
 

@@ -18,9 +18,14 @@ namespace eng {
 
 TextureData loadImageFile(const std::string& path, Log& log) {
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    // The header is read first, so that a picture too large for a texture is refused before its pixels.
+    const bool tooLarge = stbi_info(path.c_str(), &w, &h, &channels) && (w > kMaxImageSide || h > kMaxImageSide);
+    stbi_uc* pixels = tooLarge ? nullptr : stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!pixels) {
-        log.error("cannot read image " + path + ": " + stbi_failure_reason() + "; using a checker texture");
+        const std::string why = tooLarge ? std::to_string(w) + "x" + std::to_string(h) + " pixels is larger than " +
+                                               std::to_string(kMaxImageSide) + " on a side"
+                                         : std::string(stbi_failure_reason());
+        log.error("cannot read image " + path + ": " + why + "; using a checker texture");
         TextureData fallback = makeCheckerTexture();
         fallback.name = path;
         return fallback;

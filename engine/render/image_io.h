@@ -11,7 +11,10 @@
 
 namespace eng {
 
-// The image as RGBA; a file that cannot be read gives one error line and a checker texture.
+inline constexpr int kMaxImageSide = 8192;  // pixels; a texture file larger on a side is refused unread
+
+// The image as RGBA; a file that cannot be read, or larger than kMaxImageSide on a side, gives one
+// error line and a checker texture.
 TextureData loadImageFile(const std::string& path, Log& log);
 
 // Writes `rgba` (width * height * 4 bytes); `bottomUp` flips rows as GL reads them.

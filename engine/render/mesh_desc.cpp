@@ -1,6 +1,9 @@
 #include "engine/render/mesh_desc.h"
 
+#include <algorithm>
 #include <sstream>
+
+#include "engine/core/asset_name.h"
 
 namespace eng {
 
@@ -12,6 +15,17 @@ std::string MeshDesc::key() const {
     k << '|';
     for (float b : bank) k << b << ';';
     return k.str();
+}
+
+void MeshDesc::check(const MeshDesc& d, const std::string& where) {
+    checkRange(where + "/segments", d.segments, kMinSegments, kMaxSegments);
+    checkRange(where + "/rings", d.rings, kMinRings, kMaxRings);
+    checkRange(where + "/path", d.path.size(), 0, kMaxPathPoints);
+    checkRange(where + "/bank", d.bank.size(), 0, static_cast<double>(std::max<size_t>(d.path.size(), 1)));
+}
+
+void MaterialDesc::check(const MaterialDesc& d, const std::string& where) {
+    if (!d.texture.empty()) checkAssetName(d.texture, where + "/texture");
 }
 
 }  // namespace eng

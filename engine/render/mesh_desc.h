@@ -14,10 +14,10 @@ struct MeshDesc {
     vec3 size{1.0f};                 // box edges, metres
     float radius = 0.5f;             // cylinder, sphere, cloud
     float height = 1.0f;             // cylinder
-    int segments = 24;               // cylinder, sphere
-    int rings = 12;                  // sphere
-    std::vector<vec3> path;          // ribbon centre line, metres
-    std::vector<float> bank;         // ribbon roll per path point, degrees
+    int segments = 24;               // cylinder, sphere; kMinSegments to kMaxSegments
+    int rings = 12;                  // sphere; kMinRings to kMaxRings
+    std::vector<vec3> path;          // ribbon centre line, metres; at most kMaxPathPoints
+    std::vector<float> bank;         // ribbon roll per path point, degrees; at most one per point
     float width = 8.0f;              // ribbon
     float thickness = 0.6f;          // ribbon
     float uvScale = 0.1f;            // ribbon texture repeats per metre
@@ -40,6 +40,13 @@ struct MeshDesc {
     // A text that equal descriptions share: the key of the mesh cache.
     std::string key() const;
     bool operator==(const MeshDesc&) const = default;
+
+    // The counts that size a mesh's memory and the time to build it.
+    static constexpr int kMinSegments = 3, kMaxSegments = 256;
+    static constexpr int kMinRings = 2, kMaxRings = 256;
+    static constexpr int kMaxPathPoints = 10000;
+    // A count outside its range is a DataError at its key (called by readRecord).
+    static void check(const MeshDesc& d, const std::string& where);
 };
 
 struct MaterialDesc {
@@ -47,7 +54,7 @@ struct MaterialDesc {
     Color emissive{0, 0, 0, 1};       // glow added after lighting
     float shininess = 32.0f;
     float specular = 0.25f;
-    std::string texture;              // "", "checker", "road", "stripes", or a file under the assets
+    std::string texture;              // "", "checker", "road", "stripes", or a file inside the assets folder
 
     static void reflect(RecordReflect<MaterialDesc>& r) {
         r.field("color", &MaterialDesc::color)
@@ -57,6 +64,8 @@ struct MaterialDesc {
             .field("texture", &MaterialDesc::texture);
     }
     bool operator==(const MaterialDesc&) const = default;
+    // A texture file named outside the assets folder is a DataError at its key (called by readRecord).
+    static void check(const MaterialDesc& d, const std::string& where);
 };
 
 }  // namespace eng

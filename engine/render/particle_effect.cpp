@@ -62,7 +62,7 @@ ParticleEffectDef particlePreset(ParticlePreset preset) {
 }
 
 ParticleEffect::ParticleEffect(const ParticleEffectDef& def) : def_(def), rng_(def.seed * 2654435761u + 12345u) {
-    def_.rate = std::max(def_.rate, 0.0f);
+    def_.rate = std::clamp(def_.rate, 0.0f, 1e5f);  // above it a frame's share would not fit an int
     def_.maxParticles = std::clamp(def_.maxParticles, 0, 100000);
     def_.lifetimeMin = std::max(def_.lifetimeMin, 0.01f);
     def_.lifetimeMax = std::max(def_.lifetimeMax, def_.lifetimeMin);
@@ -122,6 +122,7 @@ void ParticleEffect::spawn() {
 }
 
 void ParticleEffect::emit(int count) {
+    count = std::min(count, def_.maxParticles);  // spawn drops the rest anyway
     for (int i = 0; i < count; ++i) spawn();
 }
 

@@ -14,9 +14,11 @@ class ParticleSystem : public Component {
 public:
     std::string preset = "sparkle";  // "sparkle", "confetti" or "flames"
     bool playOnEnable = true;
-    float rate = -1.0f;              // particles per second; below 0 keeps the preset's
-    float burst = 0.0f;              // particles emitted at once on Play
+    float rate = -1.0f;              // particles per second, up to kMaxRate; below 0 keeps the preset's
+    float burst = 0.0f;              // particles emitted at once on Play, 0 to kMaxBurst
     Color tint{1, 1, 1, 1};          // multiplies the preset's palette
+
+    static constexpr double kMaxRate = 10000.0, kMaxBurst = 10000.0;
 
     void Play();
     void Stop();
@@ -31,8 +33,8 @@ public:
     static void reflect(Reflect<ParticleSystem>& r) {
         r.field("preset", &ParticleSystem::preset)
             .field("playOnEnable", &ParticleSystem::playOnEnable)
-            .field("rate", &ParticleSystem::rate)
-            .field("burst", &ParticleSystem::burst)
+            .field("rate", &ParticleSystem::rate, -1.0, kMaxRate)
+            .field("burst", &ParticleSystem::burst, 0.0, kMaxBurst)
             .field("tint", &ParticleSystem::tint)
             .method("Play", &ParticleSystem::Play)
             .method("Stop", &ParticleSystem::Stop);

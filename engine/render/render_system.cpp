@@ -1,5 +1,6 @@
 #include "engine/render/render_system.h"
 
+#include "engine/core/asset_name.h"
 #include "engine/core/draw_interpolation.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -68,6 +69,8 @@ TextureHandle RenderSystem::textureFor(const std::string& name) {
         h = renderer_->createTexture(makeRoadTexture());
     else if (name == "stripes")
         h = renderer_->createTexture(makeStripeTexture(64, 4, {1, 0.8f, 0.1f, 1}, {0.1f, 0.1f, 0.1f, 1}, true));
+    else if (const std::string fault = assetNameFault(name); !fault.empty())
+        engine_.log().error("texture '" + name + "' is not a file inside the assets (" + fault + "); drawing it untextured");
     else
         h = renderer_->loadTexture(engine_.assetPath(name));
     textures_.emplace(name, h);

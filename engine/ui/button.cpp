@@ -13,8 +13,6 @@ Color shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 Color lighten(Color c, float f) { return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a}; }
 }  // namespace
 
-void Button::Awake() { checkBindings(engine(), gameObject(), onClick, "onClick"); }
-
 void Button::activate() {
     if (auto* u = ui()) u->playClickSound();
     invokeBindings(engine(), gameObject(), onClick, {}, "onClick");

@@ -31,7 +31,6 @@ public:
     void addListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
     void clearListeners() { listeners_.clear(); }
 
-    void Awake() override;
     void draw(UiPainter& painter, const WidgetFrame& frame) override;
 
     static void reflect(Reflect<Button>& r) {

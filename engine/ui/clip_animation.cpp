@@ -17,12 +17,12 @@ constexpr const char* kEases[] = {"linear", "smooth", "step"};
 void readKey(const json& j, ClipProperty p, ClipKey& out, const std::string& where) {
     if (!j.is_array() || j.size() != 2) wrongType(where, "a key [seconds, value]", j);
     if (!j[0].is_number()) wrongType(where + "/0", "a time in seconds", j[0]);
-    out.time = j[0].get<float>();
+    out.time = readFloat(j[0], where + "/0");
     const int n = clipPropertyComponents(p);
     const json& v = j[1];
     const std::string vw = where + "/1";
     if (v.is_number() && (n == 1 || p == ClipProperty::Scale)) {
-        out.value = vec4(v.get<float>());
+        out.value = vec4(readFloat(v, vw));
         return;
     }
     if (n == 1) wrongType(vw, "a number", v);

@@ -28,7 +28,6 @@ std::string Dropdown::valueText() const {
 
 void Dropdown::Awake() {
     value_ = dropdownClamp(value_, static_cast<int>(options_.size()));
-    checkBindings(engine(), gameObject(), onValueChanged, "onValueChanged");
 }
 
 void Dropdown::OnDisable() {

@@ -35,7 +35,6 @@ float sliderStep(float min, float max, bool whole) { return whole ? 1.0f : std::
 
 void Slider::Awake() {
     value_ = sliderClamp(value_, min_, max_, whole_);
-    checkBindings(engine(), gameObject(), onValueChanged, "onValueChanged");
 }
 
 void Slider::setValue(float v) {

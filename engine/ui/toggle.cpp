@@ -7,8 +7,6 @@
 
 namespace eng {
 
-void Toggle::Awake() { checkBindings(engine(), gameObject(), onValueChanged, "onValueChanged"); }
-
 void Toggle::setIsOn(bool on) {
     if (on == isOn_) return;
     isOn_ = on;

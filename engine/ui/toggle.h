@@ -30,7 +30,6 @@ public:
     void addListener(std::function<void(bool)> fn) { listeners_.push_back(std::move(fn)); }
     void clearListeners() { listeners_.clear(); }
 
-    void Awake() override;
     void draw(UiPainter& painter, const WidgetFrame& frame) override;
 
     static void reflect(Reflect<Toggle>& r) {

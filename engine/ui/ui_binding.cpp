@@ -8,6 +8,58 @@
 
 namespace eng {
 
+namespace {
+const MethodInfo* methodOf(GameObject& target, const UiBinding& b) {
+    for (auto& c : target.components()) {
+        const ClassInfo* info = c->classInfo();
+        if (!info || (!b.component.empty() && info->name != b.component)) continue;
+        if (const MethodInfo* m = info->findMethod(b.method)) return m;
+    }
+    return nullptr;
+}
+
+const char* argKey(const MethodArg& a) {
+    if (std::holds_alternative<int>(a)) return "int";
+    if (std::holds_alternative<float>(a)) return "float";
+    return "string";
+}
+
+// The names of `b` against the class table and the object it calls, once the file's objects exist.
+void checkNames(const UiBinding& b, const json& j, LoadContext& ctx, const std::string& where) {
+    const ClassRegistry& classes = *ctx.classes;
+    const MethodInfo* m = nullptr;
+    if (!b.component.empty()) {
+        const ClassInfo* info = classes.find(b.component);
+        if (!info) return ctx.warn(where + "/component", "unknown component class '" + b.component + "'");
+        m = info->findMethod(b.method);
+        if (!m) return ctx.warn(where + "/method", "class '" + b.component + "' has no invocable method '" + b.method + "'");
+    } else {
+        for (const auto& info : classes.all())
+            if ((m = info->findMethod(b.method))) break;
+        if (!m) return ctx.warn(where + "/method", "no component class has an invocable method '" + b.method + "'");
+    }
+    const bool fixed = !std::holds_alternative<std::monostate>(b.arg);
+    const std::string argAt = where + "/" + argKey(b.arg);
+    if (fixed && m->arg == ArgKind::None)
+        return ctx.warn(argAt, "method '" + b.method + "' takes no argument, but the binding gives one");
+    if (fixed && m->arg != ArgKind::String && std::holds_alternative<std::string>(b.arg))
+        return ctx.warn(argAt, "method '" + b.method + "' takes a number, but the binding gives text");
+
+    const std::string wanted = b.component.empty() ? "component with an invocable method '" + b.method + "'" : "'" + b.component + "'";
+    LoadContext* c = &ctx;
+    if (auto t = j.find("target"); t != j.end() && t->is_string()) {
+        ctx.defer(t->get<std::string>(), where + "/target", [b, wanted, c](GameObject* target, const std::string& loc) {
+            if (!methodOf(*target, b)) c->warn(loc, "object '" + target->path() + "' carries no " + wanted);
+        });
+    } else if (b.scenePath.empty() && ctx.object) {
+        GameObject* owner = ctx.object;
+        ctx.afterResolve([b, wanted, c, owner, where] {
+            if (!methodOf(*owner, b)) c->warn(where, "object '" + owner->path() + "' carries no " + wanted);
+        });
+    }
+}
+}  // namespace
+
 void FieldCodec<UiBinding>::read(const json& j, UiBinding& out, LoadContext& ctx, const std::string& where) {
     if (!j.is_object()) wrongType(where, "a binding object with \"method\"", j);
     out = UiBinding{};
@@ -47,6 +99,7 @@ void FieldCodec<UiBinding>::read(const json& j, UiBinding& out, LoadContext& ctx
     if (out.method.empty()) throw DataError(where, "a binding needs a \"method\"");
     if (j.contains("target") && !j["target"].is_null() && !out.scenePath.empty())
         throw DataError(where + "/scenePath", "a binding takes \"target\" or \"scenePath\", not both");
+    if (ctx.classes) checkNames(out, j, ctx, where);
 }
 
 MethodArg convertArg(const MethodArg& arg, ArgKind kind) {
@@ -97,14 +150,6 @@ bool sceneHolds(const Scene& scene, const GameObject* go) {
                        [go](const auto& o) { return o.get() == go && !o->pendingDestroy(); });
 }
 
-const MethodInfo* methodOf(GameObject& target, const UiBinding& b) {
-    for (auto& c : target.components()) {
-        const ClassInfo* info = c->classInfo();
-        if (!info || (!b.component.empty() && info->name != b.component)) continue;
-        if (const MethodInfo* m = info->findMethod(b.method)) return m;
-    }
-    return nullptr;
-}
 }  // namespace
 
 void invokeBindings(Engine& engine, GameObject& owner, const std::vector<UiBinding>& bindings, const MethodArg& value,
@@ -131,38 +176,6 @@ void invokeBindings(Engine& engine, GameObject& owner, const std::vector<UiBindi
         const MethodArg given = std::holds_alternative<std::monostate>(b.arg) ? value : b.arg;
         engine.invokeByName(*target, b.component, b.method, m ? convertArg(given, m->arg) : given);
     }
-}
-
-int checkBindings(Engine& engine, GameObject& owner, const std::vector<UiBinding>& bindings, const char* event) {
-    int faults = 0;
-    for (size_t i = 0; i < bindings.size(); ++i) {
-        const UiBinding& b = bindings[i];
-        const auto fault = [&](const std::string& what) {
-            engine.log().error(label(owner, event, i) + ": " + what);
-            ++faults;
-        };
-        if (!b.component.empty()) {
-            const ClassInfo* info = engine.classes().find(b.component);
-            if (!info) {
-                fault("unknown component class '" + b.component + "'");
-                continue;
-            }
-            const MethodInfo* m = info->findMethod(b.method);
-            if (!m) {
-                fault("class '" + b.component + "' has no invocable method '" + b.method + "'");
-                continue;
-            }
-            const bool fixed = !std::holds_alternative<std::monostate>(b.arg);
-            if (fixed && m->arg == ArgKind::None)
-                fault("method '" + b.method + "' takes no argument, but the binding gives one");
-            else if (fixed && m->arg != ArgKind::String && std::holds_alternative<std::string>(b.arg))
-                fault("method '" + b.method + "' takes a number, but the binding gives text");
-        }
-        GameObject* target = b.target ? b.target : (b.scenePath.empty() ? &owner : nullptr);
-        if (target && !b.component.empty() && !methodOf(*target, b))
-            fault("object '" + target->path() + "' carries no '" + b.component + "'");
-    }
-    return faults;
 }
 
 }  // namespace eng

@@ -5,12 +5,17 @@
 //   "onClick": [{"target": "Canvas/Controller", "component": "GameplayHandler",
 //                "method": "GenericButtonHandler", "string": "Home"}]
 //
-// Keys: "target" an object path in the same file (checked when the file loads; left out: the
-// widget's own object), or "scenePath" an object path of the running scene looked up at call
-// time (for templates that bind outside themselves); "component" the class name (left out: the
+// Keys: "target" an object path in the same file (left out: the widget's own object), or
+// "scenePath" an object path of the running scene looked up at call time (for templates that
+// bind outside themselves); "component" the class name (left out: the
 // first component of the object with that method); "method"; at most one of "int", "float",
 // "string". A binding without a fixed argument passes the widget's new value (slider: float,
 // dropdown: int index, toggle: int 1 or 0), converted to the method's argument kind.
+//
+// Checked when the file loads, hidden widgets included: a fault of form (an unknown key, a
+// dangling target) stops the file; a name the class table lacks (an unknown class or method, an
+// argument the method cannot take, a target without such a component) is one error line with the
+// file and the binding's key, and the file still loads (that binding then does nothing when used).
 #pragma once
 
 #include <string>
@@ -45,9 +50,5 @@ MethodArg convertArg(const MethodArg& arg, ArgKind kind);
 // and the other bindings still run.
 void invokeBindings(Engine& engine, GameObject& owner, const std::vector<UiBinding>& bindings, const MethodArg& value,
                     const char* event);
-
-// Checks `bindings` against the class table, once, when the widget wakes: an unknown class or
-// method, or an argument the method cannot take, is one error line each. Returns the faults.
-int checkBindings(Engine& engine, GameObject& owner, const std::vector<UiBinding>& bindings, const char* event);
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 #include "engine/ui/ui_theme.h"
 
-#include "engine/core/scene_loader.h"
+#include "engine/core/json_file.h"
 
 namespace eng {
 
@@ -11,9 +11,9 @@ Color hex(unsigned rgba) {
 
 void readSize(const json& j, float& out, const std::string& where) {
     if (!j.is_number()) wrongType(where, "a number of reference pixels", j);
-    const float v = j.get<float>();
-    if (!(v >= 0.0f && v < 1000.0f)) throw DataError(where, "size out of range: expected 0 to 1000 reference pixels");
-    out = v;
+    const double v = j.get<double>();
+    if (!(v >= 0.0 && v < 1000.0)) throw DataError(where, "size out of range: expected 0 to 1000 reference pixels");
+    out = static_cast<float>(v);
 }
 }  // namespace
 
@@ -64,7 +64,7 @@ UiTheme UiTheme::load(const std::string& path, Log& log) {
         t.setLog(&log);
         return t;
     } catch (const DataError& e) {
-        log.error(path + ": " + (e.location().empty() ? "" : e.location() + ": ") + e.what() + "; using the built-in theme");
+        log.error(dataErrorLine(path, e) + "; using the built-in theme");
     }
     UiTheme t;
     t.setLog(&log);

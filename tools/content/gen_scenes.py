@@ -7,6 +7,7 @@ and commit what it writes: python3 tools/content/gen_scenes.py
 import json
 import os
 
+from menu_scene import menu_scene
 from ui_kit import GH, bind, button, image, node, panel, rect, stretch, text
 
 ASSETS = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
@@ -209,25 +210,6 @@ def place(tree, positions):
             child["position"] = positions[child["name"]]
 
 
-def menu_scene():
-    levels = [button(f"Level{i}", f"Level {i + 1}", [bind("StartLevel", target="Menu", component="MenuQuickStart", int=i)],
-                     (0.5, 0.0), (300, 90), (0, 330 + 110 * i), style="success" if i == 0 else None, icon="Play")
-              for i in range(len(LEVEL_RECORDS))]
-    return {"objects": [
-        ADS, LOOK,
-        {"name": "MenuCamera", "position": [-38, 14, -30], "rotation": [12, 40, 0],
-         "components": [{"type": "Camera", "fieldOfView": 55}, {"type": "AudioListener"}]},
-        {"template": "SkyRunData", "name": "Backdrop"},
-        node("Menu", [{"type": "MenuQuickStart"}, {"type": "UIHandler"}]),
-        node("Music", [{"type": "AudioSource", "clip": "music_menu", "loop": True, "playOnAwake": True, "group": "Music", "volume": 0.6}]),
-        canvas([
-            text("Title", "TARVOLT", (0.5, 0.0), (900, 150), (0, 150), font=130, color="accent"),
-            text("Tagline", "Stunt driving above the clouds", (0.5, 0.0), (800, 50), (0, 240), font=34),
-            *levels,
-        ]),
-    ]}
-
-
 def splash_scene():
     return {"objects": [ADS, LOOK, node("SplashCamera", [{"type": "Camera"}]), canvas([loading_panel(1, True)])]}
 
@@ -252,7 +234,7 @@ def enum_case(tree):
 
 
 if __name__ == "__main__":
-    for name, scene in (("splash", splash_scene()), ("menu", menu_scene()), ("level", level_scene())):
+    for name, scene in (("splash", splash_scene()), ("menu", menu_scene(ADS, canvas, LEVEL_RECORDS)), ("level", level_scene())):
         with open(os.path.join(ASSETS, "scenes", name + ".json"), "w") as f:
             json.dump(enum_case(scene), f, indent=1)
             f.write("\n")

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_file.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -21,19 +22,6 @@ struct SettingsError : std::runtime_error {
     SettingsError(std::string where, const std::string& what) : std::runtime_error(what), where(std::move(where)) {}
     std::string where;
 };
-
-std::string lineColumn(std::string_view text, std::size_t byte) {
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
 
 // Walks one object of the document, refusing keys it does not know.
 class Reader {
@@ -165,11 +153,9 @@ AdSettings parseAdSettings(std::string_view text, const std::string& source, Log
     try {
         json doc;
         try {
-            doc = json::parse(text);
-        } catch (const json::parse_error& e) {
-            std::string what = e.what();
-            if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
-            throw SettingsError(lineColumn(text, e.byte > 0 ? e.byte - 1 : 0), "malformed JSON: " + what);
+            doc = parseJsonText(text);
+        } catch (const DataError& e) {
+            throw SettingsError(e.location().empty() ? "(root)" : e.location(), e.what());
         }
         return readSettings(doc);
     } catch (const SettingsError& e) {

@@ -120,7 +120,20 @@ TEST_F(GameClips, LoopsRunFromTheirLastFrameIntoTheFirstWithoutAClick) {
 }
 
 // A file with a good clip and a bad one: only the bad one is lost, to one clear line.
+// `notes` silent notes (no sustain) as one layer's chord of `pitches`, `beats` long at 60 beats a
+// minute: oscillator time the check counts, little work to make.
+std::string chordRecipe(int pitches, double beats) {
+    std::string chord;
+    for (int i = 0; i < pitches; ++i) chord += std::string(i ? ", " : "") + std::to_string(100 + 10 * i);
+    return R"({"length": 30, "layers": [{"osc": "sine", "detune": 10, "env": {"attack": 0, "decay": 0, "sustain": 0},
+               "notes": [{"chord": [)" + chord + R"(], "length": )" + std::to_string(beats) + "}]}]}";
+}
+
 TEST(ClipLibrary, MalformedRecipeIsOneLineNamingFileAndPlaceAndItsClipIsSilent) {
+    std::string manyNotes = R"({"layers": [{"osc": "sine", "repeat": 256, "seq": ")";
+    for (int i = 0; i < 100; ++i) manyNotes += "C4:0.001 ";
+    manyNotes += R"("}]})";
+    const std::string longChord = chordRecipe(11, 30);
     struct Case {
         const char* bad;    // the recipe of clip "bad"
         const char* where;  // JSON pointer the line must name
@@ -150,6 +163,9 @@ TEST(ClipLibrary, MalformedRecipeIsOneLineNamingFileAndPlaceAndItsClipIsSilent) 
         {R"({"layers": [{"osc": "sine", "tremolo": {"speed": 3}, "seq": "A4"}]})", "/clips/bad/layers/0/tremolo/speed", "unknown field \"speed\""},
         {R"({"layers": [{"osc": "sine", "repeat": 1.5, "seq": "A4"}]})", "/clips/bad/layers/0/repeat", "expected a whole number"},
         {R"({"layers": [{"osc": "sine", "repeat": 2, "notes": [{"freq": 440}]}]})", "/clips/bad/layers/0/repeat", "place a \"seq\""},
+        // What sizes the work of making a clip is bounded.
+        {manyNotes.c_str(), "/clips/bad/layers", "25600 notes, out of range: allowed 1 to 16384"},
+        {longChord.c_str(), "/clips/bad/layers", "s of oscillator time, out of range: allowed 0 to 600 s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bad);
@@ -175,13 +191,31 @@ TEST(ClipLibrary, MalformedRecipeIsOneLineNamingFileAndPlaceAndItsClipIsSilent) 
     }
 }
 
+// Clips each within their own bound still may not add up past the file's: the one that passes it
+// is silent, with its line.
+TEST(ClipLibrary, TheClipsOfAFileShareOneBoundOfOscillatorTime) {
+    Log log;
+    log.setEchoToStderr(false);
+    ClipLibrary library(log);
+    std::string file = R"({"clips": {)";
+    for (int i = 0; i < 6; ++i) file += std::string(i ? ", " : "") + "\"c" + std::to_string(i) + "\": " + chordRecipe(10, 27);
+    file += "}}";
+    EXPECT_FALSE(library.loadText(file, "test/clips.json"));
+    ASSERT_EQ(log.count(LogLevel::Error), 1);
+    EXPECT_NE(log.lines()[0].find("test/clips.json: /clips/c5: the clips of the file sound for more than the 3000 s"), std::string::npos)
+        << log.lines()[0];
+    EXPECT_EQ(library.names().size(), 6u);
+}
+
 TEST(ClipLibrary, UnusableFileIsOneLineAndLoadsNothing) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* what;
     };
     const Case cases[] = {
-        {R"({"clips": {)", "parse error at line 1, column 12"},
+        {R"({"clips": {)", "line 1, column 12: malformed JSON"},
+        {R"({"clips": {"a": {"tempo": 1e400}}})", "line 1, column 27: number out of range"},
+        {std::string(10000, '[') + std::string(10000, ']'), "line 1, column 257: nested too deep"},
         {R"([])", "(root): expected an object, found array"},
         {R"({"clips": {}, "extra": 1})", "/extra: unknown field"},
         {R"({"clips": []})", "/clips: expected an object, found array"},
@@ -189,7 +223,7 @@ TEST(ClipLibrary, UnusableFileIsOneLineAndLoadsNothing) {
         {R"({})", "(root): missing field \"clips\""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 60));
         Log log;
         log.setEchoToStderr(false);
         ClipLibrary library(log);

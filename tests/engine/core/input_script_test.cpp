@@ -46,6 +46,7 @@ TEST(InputScript, BadLinesNameTheirLine) {
         {"time -1 press Up", "bad time '-1'"},
         {"time 1e999 press Up", "bad time '1e999'"},
         {"time 2s press Up", "bad time '2s'"},
+        {"frame 99999999999999999999 press Up", "bad frame number"},
     };
     for (const auto& [text, problem] : cases) {
         try {

@@ -62,10 +62,18 @@ TEST_F(SceneLoading, TemplatesInstantiateWithOverridesAndOwnReferences) {
     EXPECT_TRUE(engine->log().contains("nested too deep"));
 }
 
+// `depth` objects each the only child of the one before.
+std::string nested(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"name": "A", "children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+}
+
 // Each faulty file gives one error line naming the file, the JSON location and the problem.
 TEST_F(SceneLoading, FaultyFilesGiveOneClearErrorAndChangeNothing) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* location;
         const char* problem;
     };
@@ -81,13 +89,30 @@ TEST_F(SceneLoading, FaultyFilesGiveOneClearErrorAndChangeNothing) {
         {R"({"objects": [{"tag": "Coin"}]})", "/objects/0/name", "expected an object name"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "tint": "#12"}]}]})", "/objects/0/components/0/tint", "bad colour"},
         {"{\"objects\": [\n  {\"name\": \"A\",}\n]}", "line 2, column", "malformed JSON"},
+        // Numbers and nesting the JSON library would throw on, or that would exhaust the stack.
+        {R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})", "line 1, column 41", "number out of range"},
+        {R"({"objects": [)" + nested(10000) + "]}", "line 1, column", "nested too deep: more than 256"},
+        // Values a field cannot hold are refused, not cut.
+        {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "count": 4294967296}]}]})", "/objects/0/components/0/count",
+         "'count' is 4294967296, out of range: allowed -2147483648 to 2147483647"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "speed": 1e39}]}]})", "/objects/0/components/0/speed", "out of range"},
+        {R"({"objects": [{"name": "A", "scale": -1e300}]})", "/objects/0/scale", "out of range"},
+        // Template names stay inside the assets.
+        {R"({"objects": [{"template": "../../etc/passwd"}]})", "/objects/0/template", "not a file inside the assets (a '..' step"},
+        {R"({"objects": [{"template": "/etc/passwd"}]})", "/objects/0/template", "not a file inside the assets (an absolute path)"},
+        // A field overridden twice would leave the first override's references pointing into freed memory.
+        {R"({"objects": [{"template": "Crate", "overrides": [{"type": "Everything", "coins": ["Crate/Lid"]},
+                                                            {"type": "Everything", "coins": ["Crate/Lid", "Crate"]}]}]})",
+         "/objects/0/overrides/1/coins", "already overridden in this file"},
     };
     const auto dir = std::filesystem::temp_directory_path() / ("tarvolt_scene_faults_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
+    std::filesystem::create_directories(dir / "templates");
+    std::filesystem::copy_file(TARVOLT_SOURCE_DIR "/tests/engine/core/data/templates/Crate.json", dir / "templates/Crate.json");
     ASSERT_TRUE(engine->scenes().loadNow(1));
     int i = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 200));
         const std::string rel = "scenes/fault" + std::to_string(i++) + ".json";
         std::ofstream(dir / rel) << c.text;
         eng::Engine fresh(eng::EngineDef{dir.string(), "", false});

@@ -81,6 +81,8 @@ TEST(AdSettings, AFaultyFileIsOneErrorLineWithItsLocationAndTheDefaultsStand) {
         {R"({"primary": {"loadDelay": "soon"}})", "/primary/loadDelay", "expected a number, found string"},
         {R"({"primary": {"reward": {"type": "coins", "amount": -5}}})", "/primary/reward/amount", "from 0"},
         {R"({"playback": {"length": 0}})", "/playback/length", "more than 0"},
+        {R"({"seed": 4, "primary": {"loadDelay": -1e400}})", "line 1, column 38", "number out of range"},
+        {R"({"creatives": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]})", "line 1, column 270", "nested too deep"},
         {R"({"seed": -1})", "/seed", "a whole number"},
         {R"({"seed": 1.5})", "/seed", "a whole number"},
         {R"({"creatives": {"title": "x"}})", "/creatives", "expected an array"},

@@ -1,5 +1,6 @@
 #include "engine/platform/app_services.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
@@ -35,6 +36,18 @@ TEST(AppServices, OnlyPlainWebLinksReachTheLauncher) {
         EXPECT_EQ(gOpened.size(), ok ? 1u : 0u) << url;
     }
     EXPECT_EQ(log.count(eng::LogLevel::Warning, "refused to open link"), 8);
+}
+
+TEST(AppServices, SharingWithoutAClipboardKeepsTheTextAndSaysItCopiedNothing) {
+    eng::Log log;
+    log.setEchoToStderr(false);
+    eng::AppServices app(log);
+    ASSERT_FALSE(SDL_WasInit(SDL_INIT_VIDEO)) << "a headless test has no video subsystem";
+    EXPECT_FALSE(app.share("Tarvolt", "https://tarvolt.example/store"));
+    EXPECT_EQ(app.sharedText(), "Tarvolt https://tarvolt.example/store");
+    EXPECT_FALSE(app.share("Tarvolt", "javascript:alert(1)"));
+    EXPECT_EQ(app.sharedText(), "Tarvolt https://tarvolt.example/store") << "a refused link replaces nothing";
+    EXPECT_EQ(log.count(eng::LogLevel::Warning, "refused to share link"), 1);
 }
 
 }  // namespace

@@ -86,6 +86,25 @@ TEST(ImageIo, UnreadableFilesGiveOneErrorAndAChecker) {
     std::remove(garbage.c_str());
 }
 
+// A picture whose header claims more pixels than a texture may hold is refused before its pixels
+// are read (stb would allocate them, 1 GB for this one, short of its own limit).
+TEST(ImageIo, PicturesLargerThanATextureAreRefusedUnread) {
+    eng::Log log;
+    log.setEchoToStderr(false);
+    const std::string path = testing::TempDir() + "render_huge_header.png";
+    // The signature and an IHDR chunk of 16000 x 16000 RGBA pixels, and nothing after it.
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                 0, 0, 0x3e, 0x80, 0, 0, 0x3e, 0x80, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(png, 1, sizeof png, f);
+    std::fclose(f);
+    const eng::TextureData t = eng::loadImageFile(path, log);
+    EXPECT_EQ(log.count(eng::LogLevel::Error, "16000x16000 pixels is larger than 8192 on a side"), 1) << log.lines().back();
+    EXPECT_TRUE(t.valid());
+    EXPECT_LE(t.width, eng::kMaxImageSide);
+    std::remove(path.c_str());
+}
+
 TEST(ImageIo, UnwritablePathsAndShortBuffersAreReported) {
     eng::Log log;
     log.setEchoToStderr(false);

@@ -47,6 +47,8 @@ TEST_F(ThemeFiles, AFaultyFileGivesOneLocatedErrorAndTheBuiltInTheme) {
         {R"({"buttonRadius": -4})", "/buttonRadius: size out of range"},
         {R"({"shadowSize": "big"})", "/shadowSize: wrong type"},
         {R"([1, 2])", "wrong type: expected a theme object"},
+        {R"({"buttonRadius": 1e400})", "line 1, column 18: number out of range"},
+        {R"({"buttonRadius": 1e300})", "/buttonRadius: size out of range"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

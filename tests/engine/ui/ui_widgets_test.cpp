@@ -302,8 +302,9 @@ TEST(BindingData, FaultsAreLoadErrorsAtTheirLocation) {
     }
 }
 
-// Bindings that parse but name what the class table lacks are reported when the widget wakes.
-TEST(BindingData, UnknownClassesMethodsAndArgumentsAreReportedOnWaking) {
+// Bindings that parse but name what the class table lacks are one error line each with their
+// location when the file loads, hidden panels included; the file still loads.
+TEST(BindingData, UnknownClassesMethodsAndArgumentsAreReportedOnLoading) {
     auto engine = uitest::makeEngine();
     const char* doc = R"({"objects": [{"name": "C", "components": [{"type": "Probe"}]},
         {"name": "B", "components": [{"type": "Button", "onClick": [
@@ -312,15 +313,27 @@ TEST(BindingData, UnknownClassesMethodsAndArgumentsAreReportedOnWaking) {
             {"target": "C", "component": "Probe", "method": "Level", "string": "three"},
             {"target": "C", "component": "Probe", "method": "Ping", "int": 1},
             {"target": "C", "component": "Button", "method": "SetValue"},
-            {"target": "C", "component": "Probe", "method": "Say", "int": 4}]}]}]})";
-    engine->scene().adopt(eng::SceneLoader(*engine).buildScene(eng::json::parse(doc)), nullptr);
+            {"target": "C", "component": "Probe", "method": "Say", "int": 4},
+            {"target": "C", "component": "Slider", "method": "SetValue", "float": 1},
+            {"method": "Ping"},
+            {"method": "Noop"}]}]},
+        {"name": "Hidden", "active": false, "children": [{"name": "Panel", "components": [{"type": "Button", "onClick": [
+            {"target": "C", "component": "Probe", "method": "Restart"}]}]}]}]})";
+    engine->scene().adopt(eng::SceneLoader(*engine, "menu.json").buildScene(eng::json::parse(doc)), nullptr);
     const auto& log = engine->log();
-    EXPECT_EQ(log.count(eng::LogLevel::Error, "B onClick[0]: unknown component class 'Porbe'"), 1);
-    EXPECT_EQ(log.count(eng::LogLevel::Error, "B onClick[1]: class 'Probe' has no invocable method 'Pong'"), 1);
-    EXPECT_EQ(log.count(eng::LogLevel::Error, "B onClick[2]: method 'Level' takes a number, but the binding gives text"), 1);
-    EXPECT_EQ(log.count(eng::LogLevel::Error, "B onClick[3]: method 'Ping' takes no argument"), 1);
-    EXPECT_EQ(log.count(eng::LogLevel::Error, "B onClick[4]: class 'Button' has no invocable method 'SetValue'"), 1);
-    EXPECT_EQ(log.count(eng::LogLevel::Error), 5);
+    const std::string at = "menu.json: /objects/1/components/0/onClick/";
+    EXPECT_EQ(log.count(eng::LogLevel::Error, at + "0/component: unknown component class 'Porbe'"), 1);
+    EXPECT_EQ(log.count(eng::LogLevel::Error, at + "1/method: class 'Probe' has no invocable method 'Pong'"), 1);
+    EXPECT_EQ(log.count(eng::LogLevel::Error, at + "2/string: method 'Level' takes a number, but the binding gives text"), 1);
+    EXPECT_EQ(log.count(eng::LogLevel::Error, at + "3/int: method 'Ping' takes no argument"), 1);
+    EXPECT_EQ(log.count(eng::LogLevel::Error, at + "4/method: class 'Button' has no invocable method 'SetValue'"), 1);
+    EXPECT_EQ(log.count(eng::LogLevel::Error, at + "6/target: object 'C' carries no 'Slider'"), 1);
+    EXPECT_EQ(log.count(eng::LogLevel::Error, at + "7: object 'B' carries no component with an invocable method 'Ping'"), 1);
+    EXPECT_EQ(log.count(eng::LogLevel::Error, at + "8/method: no component class has an invocable method 'Noop'"), 1);
+    EXPECT_EQ(log.count(eng::LogLevel::Error,
+                        "menu.json: /objects/2/children/0/components/0/onClick/0/method: class 'Probe' has no invocable method 'Restart'"),
+              1);
+    EXPECT_EQ(log.count(eng::LogLevel::Error), 9);
     // The int given to a string method is passed as its text.
     engine->scene().require("B").getComponent<eng::Button>()->click();
     EXPECT_EQ(engine->scene().require("C").getComponent<Probe>()->calls.back(), "Say 4");

@@ -62,26 +62,29 @@ TEST_P(VehicleDress, PaintsEverySlotOfThePaintedPartsAndShowsOnlyTheChosenParts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Garage, VehicleDress,
-                         testing::Values(DressCase{0, -1, -1, "Spoiler", {"Wing", "RoofBox"}},  // a fresh install
-                                         DressCase{0, 2, 1, "Wing", {"Spoiler", "RoofBox"}},
-                                         DressCase{1, 3, 2, "Fin", {"Wing", "Spoiler"}},
-                                         DressCase{2, 1, 2, "Wing", {"RoofBox", "LightBar"}},
-                                         DressCase{3, 0, 0, "Scoop", {"Wing", "Spoiler"}}),
+                         testing::Values(DressCase{0, -1, -1, "Body", {"Spoiler", "RoofRack", "Wing"}},  // a fresh install: stock
+                                         DressCase{0, 2, 1, "Spoiler", {"RoofRack", "Wing"}},
+                                         DressCase{0, 5, 3, "WheelRL/Tyre/GoldRim", {"Spoiler", "Wing"}},
+                                         DressCase{1, 3, 4, "Fin", {"Wing", "Spoiler"}},
+                                         DressCase{2, 1, 4, "Wing", {"RoofRack", "LightBar"}},
+                                         DressCase{3, 0, 1, "Scoop", {"Wing", "Spoiler"}}),
                          [](const testing::TestParamInfo<DressCase>& info) {
-                             return "Vehicle" + std::to_string(info.param.item + 1) + "Shows" + info.param.shownPart +
+                             std::string part = info.param.shownPart;
+                             part = part.substr(part.rfind('/') + 1);
+                             return "Vehicle" + std::to_string(info.param.item + 1) + "Shows" + part +
                                     (info.param.paint < 0 ? "FreshInstall" : "Paint" + std::to_string(info.param.paint));
                          });
 
 TEST_F(LevelVehicle, APartInTwoVariationsOfASwapEndsAsTheLaterVariationSays) {
     makeEngine();
-    prefs().setInt(game::appliedVariationKey(0, 0, 1), 1);  // Vehicle1 shows its wing
+    prefs().setInt(game::appliedVariationKey(0, 0, 1), 1);  // Vehicle1 shows its spoiler
     loadLevel(0);
     auto& variations = vehicle().getComponent<game::ModificationLoader>()->modification_Data.mods.at(1).mod_Variations;
-    variations.at(1).mod_Meshs.push_back(&object("Vehicle1/Spoiler"));  // also in the earlier variation 0
-    variations.at(2).mod_Meshs.push_back(&object("Vehicle1/Wing"));     // also in the later variation 2
+    variations.at(0).mod_Meshs.push_back(&object("Vehicle1/Spoiler"));   // also in the earlier variation 0
+    variations.at(1).mod_Meshs.push_back(&object("Vehicle1/RoofRack"));  // also in the later variation 2
     frames(1);
     EXPECT_TRUE(object("Vehicle1/Spoiler").activeSelf()) << "hidden by variation 0, shown again by the chosen 1";
-    EXPECT_FALSE(object("Vehicle1/Wing").activeSelf()) << "shown by the chosen variation, hidden by variation 2";
+    EXPECT_FALSE(object("Vehicle1/RoofRack").activeSelf()) << "shown by the chosen variation, hidden by variation 2";
 }
 
 // Saved selections that name no vehicle or variation (a damaged or hand-edited store) must not stop the
@@ -115,7 +118,7 @@ TEST_F(LevelVehicle, StoredSelectionsThatNameNothingFallBackToTheFirstEntry) {
         const auto& firstPaint = loader->modification_Data.mods.at(0).mod_Variations.at(0).mod_Material;
         for (const auto& m : object("Vehicle1/Body").getComponent<eng::MeshRenderer>()->materials())
             EXPECT_EQ(m, firstPaint);
-        EXPECT_TRUE(shown("Vehicle1/Spoiler")) << "the first part variation";
+        EXPECT_FALSE(object("Vehicle1/Spoiler").activeSelf()) << "the first part variation is the stock car";
         EXPECT_FALSE(object("Vehicle1/Wing").activeSelf());
         EXPECT_EQ(engine().log().count(eng::LogLevel::Warning, "saved value"), c.warnings);
         EXPECT_EQ(engine().log().count(eng::LogLevel::Error), 0);
