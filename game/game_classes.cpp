@@ -2,10 +2,18 @@
 
 #include "engine/core/engine.h"
 #include "game/driving/autopilot.h"
+#include "game/driving/boost_handler.h"
+#include "game/driving/brake_adon.h"
 #include "game/driving/camera_focus_handler.h"
 #include "game/driving/camera_handler.h"
+#include "game/driving/doorhandler.h"
+#include "game/driving/driver_pickup_handler.h"
 #include "game/driving/hurdle_mover.h"
+#include "game/driving/mass_changer.h"
+#include "game/driving/mission_point.h"
+#include "game/driving/player_down_force.h"
 #include "game/driving/player_extra_task_handler.h"
+#include "game/driving/test_script.h"
 #include "game/driving/track_path.h"
 #include "game/flow/load_level_async.h"
 #include "game/level/gameplay_handler.h"
@@ -22,6 +30,8 @@
 #include "game/menu/shown_with_panels.h"
 #include "game/menu/ui_handler.h"
 #include "game/menu/user_cash_updater.h"
+#include "game/scenery/clouds_generator.h"
+#include "game/scenery/tile_baker.h"
 #include "game/services/ad_initialize.h"
 #include "game/services/ads_manager.h"
 
@@ -43,6 +53,16 @@ void registerGameClasses(eng::Engine& engine) {
     c.add<TrackPath>("TrackPath");
     c.add<Autopilot>("Autopilot");
     c.add<CameraHandler>("CameraHandler");
+    c.add<DriverPickupHandler>("DriverPickupHandler");
+    c.add<MissionPoint>("MissionPoint");
+    c.add<TestScript>("TestScript");
+    c.add<BoostHandler>("BoostHandler");
+    c.add<BrakeAdon>("BrakeAdon");
+    c.add<MassChanger>("MassChanger");
+    c.add<PlayerDownForce>("PlayerDownForce");
+    c.add<doorhandler>("doorhandler");
+    c.add<CloudsGenerator>("CloudsGenerator");
+    c.add<TileBaker>("TileBaker");
     c.add<UIHandler>("UIHandler");
     c.add<UserCashUpdater>("UserCashUpdater");
     c.add<Customizer>("Customizer");

@@ -7,7 +7,10 @@
 
 #include "engine/app/application.h"
 #include "game/driving/autopilot_run.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_loader.h"
 #include "game/game_classes.h"
+#include "game/level/gameplay_handler.h"
 #include "game/menu/ui_handler.h"
 
 namespace {
@@ -33,11 +36,17 @@ int main(int argc, char** argv) {
             ->default_str("ideal")
             ->check(CLI::IsMember({"ideal", "human"}));
     };
+    int levelCount = 0;  // the level records of the level scene
     def.firstScene = [&](int requested) {
+        // No level index without a record is ever played: the content it names does not exist.
+        if (level >= levelCount)
+            throw eng::ContentError("--level " + std::to_string(level) + ": there is no such level (the levels are 0 to " +
+                                    std::to_string(levelCount - 1) + ")");
         if (level >= 0) game::UIHandler::levelSelected = level;
         return (level >= 0 || !autopilot.empty()) && requested == 0 ? kLevelScene : requested;
     };
-    def.beforeFirstScene = [&](eng::Engine&) {
+    def.beforeFirstScene = [&](eng::Engine& engine) {
+        if (level >= 0) levelCount = game::levelRecordCount(eng::parseJsonFile(engine.assetPath(def.buildList[kLevelScene])));
         if (!autopilot.empty()) run = std::make_unique<game::AutopilotRun>(level < 0 ? 0 : level, autopilot == "human");
     };
     def.endsByItself = [&] { return !autopilot.empty(); };

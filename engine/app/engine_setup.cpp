@@ -18,6 +18,7 @@
 #include "engine/render/null_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/debug_lines.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui_components.h"
@@ -40,6 +41,7 @@ void provideServices(Engine& engine, const ServicesDef& def) {
     else
         renderer = std::make_unique<NullRenderer>(engine.log());
     engine.provide(std::make_unique<RenderSystem>(engine, std::move(renderer), def.window));
+    engine.provide(std::make_unique<DebugLines>());
 
     auto& ui = engine.provide(std::make_unique<UiSystem>(engine));
     if (def.window) ui.attachWindow(def.window->sdlWindow(), def.window->glContext());

@@ -39,6 +39,31 @@ TextureData loadImageFile(const std::string& path, Log& log) {
     return t;
 }
 
+TextureData readImageFile(const std::string& path, int maxSide, std::string& error) {
+    error.clear();
+    TextureData t;
+    t.name = path;
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info(path.c_str(), &w, &h, &channels)) {
+        error = stbi_failure_reason();
+        return t;
+    }
+    if (w > maxSide || h > maxSide) {
+        error = std::to_string(w) + "x" + std::to_string(h) + " pixels is larger than " + std::to_string(maxSide) + " per side";
+        return t;
+    }
+    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+        error = stbi_failure_reason();
+        return t;
+    }
+    t.width = w;
+    t.height = h;
+    t.rgba.assign(pixels, pixels + size_t(w) * h * 4);
+    stbi_image_free(pixels);
+    return t;
+}
+
 bool writePng(const std::string& path, int width, int height, std::span<const uint8_t> rgba, bool bottomUp, Log& log) {
     if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * height * 4) {
         log.error("cannot write " + path + ": the image is empty or smaller than " + std::to_string(width) + "x" +

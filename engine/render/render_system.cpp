@@ -59,6 +59,28 @@ MeshHandle RenderSystem::meshFor(const MeshDesc& desc) {
     return h;
 }
 
+MeshHandle RenderSystem::ownMeshFor(const MeshRenderer& mr) {
+    const std::shared_ptr<const MeshData> data = mr.ownMeshIfAny();
+    OwnMesh& entry = ownMeshes_[data.get()];
+    // The address may be that of a copy gone since, so the entry is only trusted while it points here.
+    const bool current = entry.data.lock() == data && entry.version == mr.ownMeshVersion();
+    if (current) return entry.handle;
+    if (entry.handle.valid()) renderer_->destroyMesh(entry.handle);
+    entry = OwnMesh{data, mr.ownMeshVersion(), renderer_->createMesh(*data)};
+    return entry.handle;
+}
+
+void RenderSystem::dropGoneOwnMeshes() {
+    for (auto it = ownMeshes_.begin(); it != ownMeshes_.end();) {
+        if (it->second.data.expired()) {
+            if (it->second.handle.valid()) renderer_->destroyMesh(it->second.handle);
+            it = ownMeshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 TextureHandle RenderSystem::textureFor(const std::string& name) {
     if (name.empty()) return {};
     if (auto it = textures_.find(name); it != textures_.end()) return it->second;
@@ -106,9 +128,10 @@ void RenderSystem::render() {
     for (auto* mr : scene.findObjectsOfType<MeshRenderer>()) {
         if (!mr->enabled()) continue;
         Resolved& r = resolved_[mr];
-        if (r.lastFrame == 0 || !(r.mesh == mr->mesh)) {
+        if (!mr->ownMeshIfAny() && (!r.meshResolved || !(r.mesh == mr->mesh))) {
             r.mesh = mr->mesh;
             r.handle = meshFor(mr->mesh);
+            r.meshResolved = true;
         }
         if (r.lastFrame == 0 || r.materials != mr->materialsView()) {
             r.materials = mr->materialsView();
@@ -117,18 +140,19 @@ void RenderSystem::render() {
         }
         r.lastFrame = frames_;
         DrawItem item;
-        item.mesh = r.handle;
+        item.mesh = mr->ownMeshIfAny() ? ownMeshFor(*mr) : r.handle;
         item.materials = r.drawn;
         item.model = mr->transform().localToWorld();
         if (drawn)
             if (auto shift = drawn->shiftOf(mr->gameObject())) item.model = *shift * item.model;
-        item.lightmapScaleOffset = mr->lightmapScaleOffset;
+        item.lightmapScaleOffset = mr->lightmapBakedIntoMesh ? vec4(1.0f, 1.0f, 0.0f, 0.0f) : mr->lightmapScaleOffset;
         item.castShadows = mr->castShadows;
         renderer_->submit(item);
     }
     for (auto* ps : scene.findObjectsOfType<ParticleSystem>())
         if (ps->effect() && ps->effect()->alive()) renderer_->submitParticles(*ps->effect());
     renderer_->endFrame();
+    dropGoneOwnMeshes();
 }
 
 void RenderSystem::present() {

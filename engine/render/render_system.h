@@ -17,6 +17,7 @@
 namespace eng {
 
 class Engine;
+class MeshRenderer;
 class Window;
 
 class RenderSystem : public Service {
@@ -50,6 +51,15 @@ public:
 
 private:
     MeshData buildMesh(const MeshDesc& desc);
+    MeshHandle ownMeshFor(const MeshRenderer& mr);
+    void dropGoneOwnMeshes();
+    // Meshes of renderers that hold their own copy, by that copy; dropped when the copy is gone.
+    struct OwnMesh {
+        std::weak_ptr<const MeshData> data;
+        unsigned version = 0;
+        MeshHandle handle;
+    };
+    std::map<const MeshData*, OwnMesh> ownMeshes_;
     Engine& engine_;
     std::unique_ptr<Renderer> renderer_;
     Window* window_;
@@ -65,6 +75,7 @@ private:
         MeshDesc mesh;
         std::vector<MaterialDesc> materials;
         MeshHandle handle;
+        bool meshResolved = false;  // `handle` is made from `mesh` (a renderer with a mesh of its own has none)
         std::vector<Material> drawn;
         long long lastFrame = 0;
     };

@@ -68,6 +68,10 @@ void PlayerExtraTaskHandler::OnTriggerEnter(eng::Collider& other) {
         if (zephCam) zephCam->setParent(&volume);
         playOneShot(kHitSound, kHurdleHitVolume);
     } else if (tag == "EndTrigger") {
+        // A car bouncing back through the finish completes the level once: the completion
+        // silences the car, and a second one would find nothing left to silence.
+        if (finishEntered_) return;
+        finishEntered_ = true;
         level().useTimer = false;
         invoke("levelCompleted", kFinishDelay);
     } else if (tag == "Coin") {

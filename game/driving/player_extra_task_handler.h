@@ -52,6 +52,7 @@ private:
 
     eng::VehicleController* vehicle_ = nullptr;  // the vehicle package's car on this object, if any
     AirTime air_;
+    bool finishEntered_ = false;                 // the finish was entered: the level is completing
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/level/gameplay_handler.h"
 
+#include <functional>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
@@ -290,8 +292,11 @@ void GameplayHandler::VideoWatchedTest() {
     eng::GameObject& car = player();
     if (auto* rb = car.getComponent<eng::Rigidbody>()) rb->setKinematic(false);
     if (!watchVideoPanel) throw eng::ContentError("watchVideoPanel is not set");
-    if (auto* offer = watchVideoPanel->getComponentInChildren<WatchVideoHandler>(true)) offer->totalTime = kOfferSeconds;
+    if (auto* offer = watchVideoPanel->getComponentInChildren<WatchVideoHandler>(true)) offer->Restart();
     show(watchVideoPanel, false);
+    // A video watched after the offer ran out (which stopped the game) continues the level too:
+    // a continue always leaves the game running.
+    engine().time().timeScale = 1.0f;
     show(gameplaypanel, true);
     currentLevel_Ttime += kContinueBonus;
     failSounded_ = false;
@@ -316,5 +321,20 @@ void GameplayHandler::Respawn() {
 }
 
 void GameplayHandler::NOVideoFound() { show(noVideoFound, true); }
+
+int levelRecordCount(const eng::json& levelScene) {
+    // The records sit on the one GameplayHandler, anywhere in the object tree.
+    std::function<int(const eng::json&)> search = [&](const eng::json& objects) {
+        if (!objects.is_array()) return 0;
+        for (const auto& o : objects) {
+            for (const auto& c : o.value("components", eng::json::array()))
+                if (c.value("type", "") == "GameplayHandler" && c.contains("levels_Data"))
+                    return static_cast<int>(c["levels_Data"].size());
+            if (const int n = search(o.value("children", eng::json::array()))) return n;
+        }
+        return 0;
+    };
+    return search(levelScene.value("objects", eng::json::array()));
+}
 
 }  // namespace game

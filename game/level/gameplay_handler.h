@@ -104,4 +104,8 @@ private:
     bool failSounded_ = false;  // this failure's jingle is played or due; a continue clears it
 };
 
+// How many level records the GameplayHandler of a level scene document holds (0 when it has none):
+// the levels that can be played are 0 to this count - 1.
+int levelRecordCount(const eng::json& levelScene);
+
 }  // namespace game

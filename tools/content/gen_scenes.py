@@ -2,10 +2,14 @@
 """Writes the scene files (splash 0, menu 1, level 2) under assets/scenes/.
 
 The scenes are data; this script is where their layout is kept readable. Run it after a change
-and commit what it writes: python3 tools/content/gen_scenes.py
+and commit what it writes: python3 tools/content/gen_scenes.py  (--check: fail when a committed
+scene differs from what it would write)
 """
 import json
 import os
+import sys
+
+from content_io import Output, generated_note
 
 from menu_scene import menu_scene
 from ui_kit import GH, bind, button, image, node, panel, rect, stretch, text
@@ -234,7 +238,9 @@ def enum_case(tree):
 
 
 if __name__ == "__main__":
+    check = "--check" in sys.argv[1:]
+    out = Output(check, "gen_scenes.py")
     for name, scene in (("splash", splash_scene()), ("menu", menu_scene(ADS, canvas, LEVEL_RECORDS)), ("level", level_scene())):
-        with open(os.path.join(ASSETS, "scenes", name + ".json"), "w") as f:
-            json.dump(enum_case(scene), f, indent=1)
-            f.write("\n")
+        out.write(os.path.join(ASSETS, "scenes", name + ".json"),
+                  {"comment": generated_note("gen_scenes.py", "levels.json, catalogue.json and the scene modules"), **enum_case(scene)})
+    out.finish()

@@ -151,7 +151,8 @@ TEST_F(HeadlessRunner, RefusesRunsItCannotDoWithTheOptionNamed) {
         {"--frames 3 --screenshot " + (dir.path() / "missing" / "shot.png").string(), "does not exist"},
         {"--headless --frames 3 --screenshot " + (dir.path() / "shot.png").string(), "--headless excludes --screenshot"},
         {"--headless --frames 3 --input-script " + script.string(), "line 2"},
-        {"--headless --autopilot --level 99", "level 99 has no car on a path to follow"},
+        {"--headless --autopilot --level 99", "--level 99: there is no such level (the levels are 0 to 14)"},
+        {"--headless --frames 3 --level 15", "--level 15: there is no such level"},
         {"--headless --autopilot --scene 1", "scene 1 is not the level scene"},
     };
     for (const auto& [arguments, message] : cases) {
