@@ -9,6 +9,7 @@
 // Moves follow game time: the rig holds still while the game is paused.
 #pragma once
 
+#include "engine/core/draw_interpolation.h"
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
 
@@ -50,6 +51,7 @@ public:
 
 private:
     VehicleController* vehicle();
+    DrawnPose drawnPoseOf(const GameObject& car) const;
     void follow(const GameObject& car, float dt, bool snap);
     void orbit(const GameObject& car, float dt, bool snap);
 

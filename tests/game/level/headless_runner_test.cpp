@@ -87,6 +87,33 @@ TEST_F(HeadlessRunner, TheSameInputScriptGivesTheSameRun) {
     EXPECT_NE(nlohmann::json::parse(idle.lines.back()).at("state"), summary.at("state")) << "the hash sees the drive";
 }
 
+// The state hash of a fixed drive on a scene of its own (data/pinned: flat ground, a ramp, the
+// test car and two tumbling crates), pinned so that a change to the simulation shows here even
+// when both runs of the test above agree with each other. The scene is not one of the game's, so
+// content work does not move it. When a change is meant to alter the simulation (physics, the
+// vehicle, the frame order), run the command below from the build folder and commit the new hash
+// with that change, saying why in its message:
+//   ./tarvolt --headless --assets ../tests/game/level/data/pinned --frames 600
+//             --input-script <the script below, in a file> --data-dir /tmp/pinned
+// (one line) and take "state" from the last line it prints.
+TEST_F(HeadlessRunner, AFixedDriveOnAFixedSceneEndsInThePinnedState) {
+    constexpr const char* kPinnedState = "5d6a75ebb382d554";
+    TempDir scratch;
+    const auto script = scratch.path() / "drive.txt";
+    std::ofstream(script) << "frame 5 press Up\n"
+                             "frame 90 press Right\n"
+                             "frame 110 release Right\n"
+                             "frame 200 press Left\n"
+                             "frame 215 release Left\n";
+    const ProcessRun run = runGame("--headless --frames 600 --assets " TARVOLT_SOURCE_DIR "/tests/game/level/data/pinned --data-dir " +
+                                   scratch.path().string() + " --input-script " + script.string());
+    ASSERT_EQ(run.status, 0);
+    ASSERT_FALSE(run.lines.empty());
+    const auto summary = nlohmann::json::parse(run.lines.back());
+    EXPECT_EQ(summary.at("objects"), 12);
+    EXPECT_EQ(summary.at("state"), kPinnedState) << "the simulation changed: if on purpose, pin the new hash as said above";
+}
+
 TEST_F(HeadlessRunner, TheAutopilotReportsAFinishedLevelLast) {
     const struct {
         const char* option;
