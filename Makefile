@@ -42,6 +42,10 @@ test-sanitize: deps
 	cmake --build $(BUILD)-sanitize
 	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j$$(nproc)
 
+# Every level driven headless by the autopilots, as a table of time left, coins and stars.
+validate-levels: build
+	python3 tools/validate_levels.py --game $(BUILD)/tarvolt
+
 fuzz-build: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTARVOLT_FUZZ=ON

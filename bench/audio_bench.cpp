@@ -1,11 +1,16 @@
 // Audio costs on the device thread: one device pull of the mix with a number of voices, and the
-// master limiter's share of it (limiting a loud block on its own).
+// master limiter's share of it (limiting a loud block on its own); and the synthesis of each clip
+// of the game's bank, the work that a first use (or the warming thread) pays once per process.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <vector>
 
+#include "engine/audio/clip_recipe.h"
+#include "engine/audio/clip_synth.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/peak_limiter.h"
 
@@ -53,5 +58,17 @@ void BM_PeakLimiterBlock(benchmark::State& state) {
 BENCHMARK(BM_PeakLimiterBlock)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+void BM_SynthesiseGameClip(benchmark::State& state, const std::string& name) {
+    std::ifstream in(std::string(TARVOLT_SOURCE_DIR) + "/assets/audio/clips.json");
+    const nlohmann::json doc = nlohmann::json::parse(in);
+    const eng::ClipRecipe recipe = eng::readClipRecipe(doc["clips"][name], "/clips/" + name);
+    for (auto _ : state) benchmark::DoNotOptimize(eng::synthesiseClip(name, recipe).samples.data());
+}
+BENCHMARK_CAPTURE(BM_SynthesiseGameClip, click, std::string("click"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesiseGameClip, coin, std::string("coin"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesiseGameClip, engine, std::string("engine"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesiseGameClip, music_level, std::string("music_level"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesiseGameClip, music_menu, std::string("music_menu"))->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

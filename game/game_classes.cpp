@@ -24,6 +24,7 @@
 #include "game/driving/test_script.h"
 #include "game/driving/track_path.h"
 #include "game/flow/load_level_async.h"
+#include "game/ghost/ghost_racer.h"
 #include "game/level/gameplay_handler.h"
 #include "game/level/level_complete_handler.h"
 #include "game/level/level_failed_rewarded_video.h"
@@ -49,6 +50,7 @@ void registerGameClasses(eng::Engine& engine) {
     auto& c = engine.classes();
     c.add<LoadLevelAsync>("LoadLevelAsync");
     c.add<GameplayHandler>("GameplayHandler");
+    c.add<GhostRacer>("GhostRacer");
     c.add<LevelCompleteHandler>("LevelCompleteHandler");
     c.add<WatchVideoHandler>("WatchVideoHandler");
     c.add<LevelFailedRewardedVideo>("LevelFailedRewardedVideo");

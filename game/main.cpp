@@ -7,7 +7,11 @@
 
 #include "engine/app/application.h"
 #include "game/driving/autopilot_run.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_loader.h"
 #include "game/game_classes.h"
+#include "game/ghost/ghost_replay_run.h"
+#include "game/level/gameplay_handler.h"
 #include "game/menu/ui_handler.h"
 
 namespace {
@@ -18,6 +22,8 @@ int main(int argc, char** argv) {
     int level = -1;
     std::string autopilot;  // "" none, "ideal" or "human"
     std::unique_ptr<game::AutopilotRun> run;
+    std::string ghostFile;
+    std::unique_ptr<game::GhostReplayRun> replay;
 
     eng::GameDef def;
     def.title = "Tarvolt";
@@ -32,17 +38,40 @@ int main(int argc, char** argv) {
             ->expected(0, 1)
             ->default_str("ideal")
             ->check(CLI::IsMember({"ideal", "human"}));
+        cli.add_option("--ghost", ghostFile,
+                       "Replay a recorded run headless by its recorded inputs and print, as one JSON line, the largest "
+                       "distance between the fresh drive and the recording; give it the --frame-seconds the run was recorded with")
+            ->excludes("--autopilot");
     };
+    int levelCount = 0;  // the level records of the level scene
     def.firstScene = [&](int requested) {
+        // No level index without a record is ever played: the content it names does not exist.
+        if (level >= levelCount)
+            throw eng::ContentError("--level " + std::to_string(level) + ": there is no such level (the levels are 0 to " +
+                                    std::to_string(levelCount - 1) + ")");
         if (level >= 0) game::UIHandler::levelSelected = level;
-        return (level >= 0 || !autopilot.empty()) && requested == 0 ? kLevelScene : requested;
+        return (level >= 0 || !autopilot.empty() || replay) && requested == 0 ? kLevelScene : requested;
     };
-    def.beforeFirstScene = [&](eng::Engine&) {
+    def.beforeFirstScene = [&](eng::Engine& engine) {
         if (!autopilot.empty()) run = std::make_unique<game::AutopilotRun>(level < 0 ? 0 : level, autopilot == "human");
+        if (!ghostFile.empty()) {
+            replay = std::make_unique<game::GhostReplayRun>(ghostFile);
+            // The run names its own level; --level cannot point it elsewhere.
+            if (replay->prepare(engine)) level = replay->level();
+        }
+        if (level >= 0) levelCount = game::levelRecordCount(eng::parseJsonFile(engine.assetPath(def.buildList[kLevelScene])));
     };
-    def.endsByItself = [&] { return !autopilot.empty(); };
-    def.finished = [&](eng::Engine& engine) { return run && run->step(engine); };
+    def.endsByItself = [&] { return !autopilot.empty() || !ghostFile.empty(); };
+    def.finished = [&](eng::Engine& engine) { return (run && run->step(engine)) || (replay && replay->step(engine)); };
     def.atExit = [&](eng::Engine&) {
+        if (replay) {
+            if (!replay->refusal().empty()) {
+                std::fprintf(stderr, "%s\n", replay->refusal().c_str());
+                return 2;
+            }
+            std::printf("%s\n", replay->json().c_str());
+            return 0;
+        }
         if (run && !run->refusal().empty()) {
             std::fprintf(stderr, "%s\n", run->refusal().c_str());
             return 2;

@@ -2,11 +2,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "engine/app/engine_setup.h"
 #include "engine/app/sdl_input.h"
@@ -153,7 +155,9 @@ int runApp(int argc, char** argv, const GameDef& game) {
     long long framesRun = 0;
     std::chrono::steady_clock::time_point firstPresented;
     auto last = std::chrono::steady_clock::now();
+    std::vector<std::pair<float, long long>> frameCosts;  // milliseconds of work of each frame after the first
     for (long long frame = 1; opt.frames == 0 || frame <= opt.frames; ++frame) {
+        const auto frameBegun = std::chrono::steady_clock::now();
         float dt = opt.frameSeconds;
         if (window) {
             SDL_Event ev;
@@ -185,6 +189,8 @@ int runApp(int argc, char** argv, const GameDef& game) {
         if (done && !opt.screenshot.empty()) render.requestScreenshot(opt.screenshot);
         if (window) render.present();
         ++framesRun;
+        if (window && firstFrameReported)
+            frameCosts.emplace_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - frameBegun).count(), frame);
         if (!firstFrameReported) {
             firstFrameReported = true;
             firstPresented = std::chrono::steady_clock::now();
@@ -202,6 +208,12 @@ int runApp(int argc, char** argv, const GameDef& game) {
         char line[96];
         std::snprintf(line, sizeof line, "%lld frames in %.2f s after the first: %.1f frames per second", framesRun - 1, seconds,
                       (framesRun - 1) / seconds);
+        engine.log().info(line);
+        // The pacing of the run: a frame much longer than the usual one is a visible hitch.
+        const auto longest = *std::max_element(frameCosts.begin(), frameCosts.end());
+        std::nth_element(frameCosts.begin(), frameCosts.begin() + frameCosts.size() / 2, frameCosts.end());
+        std::snprintf(line, sizeof line, "longest frame %.1f ms (frame %lld), median %.1f ms", longest.first, longest.second,
+                      frameCosts[frameCosts.size() / 2].first);
         engine.log().info(line);
     }
     if (opt.headless) std::printf("%s\n", runSummary(engine).c_str());

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/draw_interpolation.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics_components.h"
 #include "engine/physics/physics_world.h"
@@ -47,6 +48,7 @@ void provideServices(Engine& engine, const ServicesDef& def) {
     engine.provide(std::make_unique<AppServices>(engine.log()));
     loadSavedInput(engine);
 
+    engine.provide(std::make_unique<DrawInterpolation>(engine));
     std::unique_ptr<Renderer> renderer;
     if (def.window)
         renderer = std::make_unique<GlRenderer>(engine.log(), def.quality >= 0 ? static_cast<Quality>(def.quality) : Quality::Medium);

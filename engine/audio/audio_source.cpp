@@ -49,6 +49,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
+    awaitingClip_ = false;
     Mixer* m = mixer();
     if (!m) return;
     m->stop(voice_);
@@ -80,12 +81,26 @@ void AudioSource::setVolume(float v) {
 }
 
 void AudioSource::OnEnable() {
-    if (playOnAwake) Play();
+    if (!playOnAwake) return;
+    auto* service = engine().find<AudioService>();
+    if (service && service->audio().warmsClips() && !clip.empty() && !service->clips().ready(clip)) {
+        service->clips().warmInBackground(clip);
+        awaitingClip_ = true;
+        return;
+    }
+    Play();
 }
 
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::LateUpdate() {
+    if (awaitingClip_) {
+        auto* service = engine().find<AudioService>();
+        if (!service || service->clips().ready(clip)) {
+            awaitingClip_ = false;
+            Play();
+        }
+    }
     if (!spatial) return;
     if (Mixer* m = mixer()) m->setPosition(voice_, transform().position());
 }

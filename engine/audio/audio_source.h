@@ -16,7 +16,8 @@ public:
     float volume = 1.0f;        // 0 to 1
     float pitch = 1.0f;         // playback rate factor
     bool loop = false;
-    bool playOnAwake = false;   // starts when first shown
+    bool playOnAwake = false;   // starts when first shown (in a window, once its clip is made, so a
+                                // long piece of music never holds up a frame)
     bool spatial = false;       // attenuated by distance to the listener
     std::string group = "SFX";  // mixer group: "Master", "Music" or "SFX"
     float minDistance = 5.0f;   // metres of full volume
@@ -41,6 +42,7 @@ private:
     Mixer* mixer() const;
     VoiceHandle voice_{};
     std::vector<VoiceHandle> oneShots_;
+    bool awaitingClip_ = false;  // shown, and waits for its clip to be made off the main thread
 };
 
 // Where the listener stands: the main camera or the player's car carries one.

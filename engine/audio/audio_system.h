@@ -13,8 +13,9 @@
 namespace eng {
 
 struct AudioDef {
-    bool headless = false;   // the null output: no SDL device is opened, update() advances the mix
-    std::string clipsFile{}; // path of the clip recipes to synthesise at start; empty loads none
+    bool headless = false;   // the null output: no SDL device is opened, update() advances the mix;
+                             // clips play as silence of their length (nobody hears it), never synthesised
+    std::string clipsFile{}; // path of the clip recipes read at start; empty loads none
     MixerDef mixer{};        // groups and exposed parameters
     AudioDeviceDef device{}; // driver and buffer of the real output (its `null` is set by `headless`)
 };
@@ -30,8 +31,13 @@ public:
     const Mixer& mixer() const { return mixer_; }
     const AudioDevice& device() const { return *device_; }
 
-    // Once a frame with the real time that passed (seconds): moves the null output on; a real one pulls by itself.
+    // Once a frame with the real time that passed (seconds): moves the null output on; a real one
+    // pulls by itself. After the first frame of a run with a window, the clips not yet used are
+    // synthesised on a thread of their own, so no later first sound waits; headless runs make
+    // each clip on its first use only.
     void update(double realSeconds);
+    // Whether clips are made off the main thread (a run with a window), so a source may wait for one.
+    bool warmsClips() const { return warms_; }
     // Focus loss pauses the whole mix; regaining focus resumes it where it was.
     void setFocus(bool focused) { mixer_.setPaused(!focused); }
 
@@ -40,6 +46,8 @@ private:
     ClipLibrary clips_;
     Mixer mixer_;
     std::unique_ptr<AudioDevice> device_;
+    bool warms_ = false;
+    bool warmAfterFirstFrame_ = false;
 };
 
 }  // namespace eng

@@ -1,7 +1,5 @@
 #include "engine/audio/clip_library.h"
 
-#include <future>
-
 #include "engine/audio/clip_recipe.h"
 #include "engine/audio/clip_synth.h"
 #include "engine/core/json_file.h"
@@ -57,11 +55,10 @@ bool ClipLibrary::loadText(std::string_view text, const std::string& source) {
     const nlohmann::json& clips = doc["clips"];
     if (!clips.is_object()) return fileError("/clips", std::string("expected an object, found ") + clips.type_name());
 
-    // Recipes are read here, in order, so faults are logged as the file has them; the clips are
-    // then synthesised side by side (each is a pure function of its recipe), which keeps start-up short.
+    // Recipes are read and checked here, in order, so faults are logged as the file has them; the
+    // synthesis, which is most of the cost, waits until a clip is wanted.
     bool ok = true;
     double voiceSeconds = 0.0;
-    std::vector<std::pair<std::string, std::future<AudioClip>>> made;
     for (const auto& item : clips.items()) {
         const std::string& name = item.key();
         const std::string where = "/clips/" + escapeKey(name);
@@ -71,30 +68,56 @@ bool ClipLibrary::loadText(std::string_view text, const std::string& source) {
             if (voiceSeconds > kMaxFileVoiceSeconds)
                 throw RecipeError(where, "the clips of the file sound for more than the " + std::to_string(int(kMaxFileVoiceSeconds)) +
                                              " s of oscillator time a file may take");
-            made.emplace_back(name, std::async(std::launch::async, [name, recipe = std::move(recipe)] {
-                return synthesiseClip(name, recipe);
-            }));
+            clips_[name] = Slot{ClipCache::entry(name, item.value().dump(), std::move(recipe)), nullptr};
         } catch (const RecipeError& e) {
             log_.error(source + ": " + e.where() + ": " + e.what() + "; clip \"" + name + "\" is silent");
-            clips_[name] = std::make_shared<const AudioClip>(AudioClip::silent(name));
-            missing_.erase(name);
+            clips_[name] = Slot{nullptr, std::make_shared<const AudioClip>(AudioClip::silent(name))};
             ok = false;
         }
-    }
-    for (auto& [name, future] : made) {
-        clips_[name] = std::make_shared<const AudioClip>(future.get());
         missing_.erase(name);
     }
     return ok;
 }
 
+ClipLibrary::~ClipLibrary() = default;  // the jthread asks its thread to stop and joins it
+
 std::shared_ptr<const AudioClip> ClipLibrary::get(std::string_view name) {
-    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    if (auto it = clips_.find(name); it != clips_.end()) {
+        const Slot& slot = it->second;
+        if (!slot.entry) return slot.fixed;
+        return unheard_ ? slot.entry->silence() : slot.entry->clip();
+    }
     if (auto it = missing_.find(name); it != missing_.end()) return it->second;
     log_.error("unknown audio clip \"" + std::string(name) + "\"; playing silence instead");
     auto silent = std::make_shared<const AudioClip>(AudioClip::silent(std::string(name)));
     missing_.emplace(std::string(name), silent);
     return silent;
+}
+
+void ClipLibrary::warmInBackground(std::string_view first) {
+    if (warmer_.joinable() || allReady()) return;
+    std::vector<std::shared_ptr<ClipCache::Entry>> pending;
+    if (auto it = clips_.find(first); it != clips_.end() && it->second.entry) pending.push_back(it->second.entry);
+    for (const auto& [name, slot] : clips_)
+        if (slot.entry && !slot.entry->ready()) pending.push_back(slot.entry);
+    warmer_ = std::jthread([pending = std::move(pending)](std::stop_token stop) {
+        for (const auto& entry : pending) {
+            if (stop.stop_requested()) return;
+            entry->clip();
+        }
+    });
+}
+
+bool ClipLibrary::ready(std::string_view name) const {
+    const auto it = clips_.find(name);
+    return unheard_ || it == clips_.end() || !it->second.entry || it->second.entry->ready();
+}
+
+bool ClipLibrary::allReady() const {
+    if (unheard_) return true;
+    for (const auto& [name, slot] : clips_)
+        if (slot.entry && !slot.entry->ready()) return false;
+    return true;
 }
 
 std::vector<std::string> ClipLibrary::names() const {

@@ -205,11 +205,15 @@ float envelopeLevel(const Envelope& env, double t, double noteOff) {
     return static_cast<float>(held(noteOff) * (1.0 - x) * (1.0 - x));
 }
 
+int clipFrameCount(const ClipRecipe& recipe) {
+    const double clipSeconds = recipe.length > 0.0 ? recipe.length * recipe.secondsPerBeat() : lastSecond(recipe) + kOneShotTail;
+    return std::max(1, static_cast<int>(std::lround(clipSeconds * kMixerRate)));
+}
+
 AudioClip synthesiseClip(std::string name, const ClipRecipe& recipe) {
     const double spb = recipe.secondsPerBeat();
     const double soundSeconds = lastSecond(recipe);
-    const double clipSeconds = recipe.length > 0.0 ? recipe.length * spb : soundSeconds + kOneShotTail;
-    const int clipFrames = std::max(1, static_cast<int>(std::lround(clipSeconds * kMixerRate)));
+    const int clipFrames = clipFrameCount(recipe);
     const int renderFrames =
         recipe.loop ? std::max(clipFrames, static_cast<int>(std::ceil(soundSeconds * kMixerRate)) + 1) : clipFrames;
     const Timing timing{spb, recipe.loop ? static_cast<double>(clipFrames) / kMixerRate : 0.0,

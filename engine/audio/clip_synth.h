@@ -15,6 +15,9 @@ namespace eng {
 // cycles per loop so that the last frame runs on into the first.
 AudioClip synthesiseClip(std::string name, const ClipRecipe& recipe);
 
+// The length in frames of the clip that synthesiseClip(recipe) makes, without making it.
+int clipFrameCount(const ClipRecipe& recipe);
+
 // Level 0..1 of `env` at `t` seconds after a note's start, for a note released at `noteOff` seconds.
 float envelopeLevel(const Envelope& env, double t, double noteOff);
 

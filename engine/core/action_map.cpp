@@ -37,7 +37,7 @@ ActionMap::ActionMap() {
     set(Action::Boost, Key::Shift, Key::Unknown, Key::PadRB);
     set(Action::Camera, Key::C, Key::Unknown, Key::PadY);
     set(Action::Pause, Key::P, Key::Unknown, Key::PadStart);
-    set(Action::Retry, Key::R, Key::Unknown, Key::Unknown);
+    set(Action::Retry, Key::R, Key::Unknown, Key::PadLB);
 }
 
 ActionMap ActionMap::defaults() { return ActionMap(); }

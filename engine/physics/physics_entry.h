@@ -38,6 +38,7 @@ struct PhysicsEntry {
     btTransform offset = btTransform::getIdentity();  // from the object's frame (no scale) to the Bullet object's
     vec3 lastPosition{0.0f};  // the object's world placement when last synced, to notice moves by code
     quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool placedByCode = false;  // moved by code before the current step (a dynamic body's is a teleport)
 };
 
 // The local inertia of `shape` carrying `mass` kilograms; a shapeless body gets that of a small ball.

@@ -1,5 +1,7 @@
 #include "engine/physics/physics_world.h"
 
+#include "engine/core/draw_interpolation.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -219,7 +221,10 @@ void PhysicsWorld::syncBeforeStep() {
         const Transform& t = e.object->transform();
         const vec3 p = t.position();
         const quat q = t.rotation();
-        if (p != e.lastPosition || q != e.lastRotation) placeAt(e, p, q);
+        if (p != e.lastPosition || q != e.lastRotation) {
+            placeAt(e, p, q);
+            e.placedByCode = true;
+        }
     };
     for (PhysicsEntry* e : bodies_) follow(*e);
     for (PhysicsEntry* e : triggers_)
@@ -240,6 +245,19 @@ void PhysicsWorld::writeBack() {
         t.setPositionAndRotation(toGlm(frame.getOrigin()), toGlm(frame.getRotation()));
         e->lastPosition = t.position();
         e->lastRotation = t.rotation();
+    }
+}
+
+void PhysicsWorld::recordDrawnPoses() {
+    auto* drawn = engine_.find<DrawInterpolation>();
+    for (PhysicsEntry* e : bodies_) {
+        if (drawn && e->body) {
+            const auto* rb = static_cast<const btRigidBody*>(e->bullet.get());
+            const Transform& t = e->object->transform();
+            // A kinematic body is moved by code every step: that is its motion, not a jump.
+            drawn->record(*e->body, {t.position(), t.rotation()}, e->placedByCode && !rb->isKinematicObject(), steps_);
+        }
+        e->placedByCode = false;
     }
 }
 
@@ -292,6 +310,7 @@ void PhysicsWorld::fixedStep(float dt) {
     world_->stepSimulation(dt, 0, dt);
     writeBack();
     ++steps_;
+    recordDrawnPoses();
     refreshLists();
     collectOverlaps(overlapScratch_);
     const std::vector<TriggerEvent> events = tracker_.update(overlapScratch_);

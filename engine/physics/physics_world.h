@@ -122,6 +122,7 @@ private:
     void syncBeforeStep();
     void callListeners(float dt);
     void writeBack();
+    void recordDrawnPoses();  // for drawing between steps (draw_interpolation.h)
     void collectOverlaps(std::vector<OverlapPair>& out);
     void deliver(const TriggerEvent& ev);
 

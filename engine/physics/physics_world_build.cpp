@@ -2,6 +2,8 @@
 // for them.
 #include "engine/physics/physics_world.h"
 
+#include "engine/core/draw_interpolation.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -130,6 +132,7 @@ void PhysicsWorld::withdraw(Collider& c) {
 }
 
 void PhysicsWorld::withdraw(Rigidbody& b) {
+    if (auto* drawn = engine_.find<DrawInterpolation>()) drawn->forget(b);
     std::erase(dirtyBodies_, &b);
     b.dirty_ = false;
     if (PhysicsEntry* e = b.entry_) {

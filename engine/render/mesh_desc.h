@@ -39,6 +39,7 @@ struct MeshDesc {
     }
     // A text that equal descriptions share: the key of the mesh cache.
     std::string key() const;
+    bool operator==(const MeshDesc&) const = default;
 
     // The counts that size a mesh's memory and the time to build it.
     static constexpr int kMinSegments = 3, kMaxSegments = 256;

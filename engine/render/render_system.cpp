@@ -1,6 +1,7 @@
 #include "engine/render/render_system.h"
 
 #include "engine/core/asset_name.h"
+#include "engine/core/draw_interpolation.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_builder.h"
@@ -121,14 +122,29 @@ void RenderSystem::render() {
         frame_.shadow.focus = cam->transform().position() + cam->transform().forward() * 12.0f;
     }
     renderer_->beginFrame(frame_);
+    if (++frames_ % 600 == 0) std::erase_if(resolved_, [&](const auto& kv) { return kv.second.lastFrame < frames_ - 600; });
+    DrawInterpolation* drawn = engine_.find<DrawInterpolation>();
+    if (drawn) drawn->prepareFrame();
     for (auto* mr : scene.findObjectsOfType<MeshRenderer>()) {
         if (!mr->enabled()) continue;
-        scratch_.clear();
-        for (const auto& desc : mr->materialsView()) scratch_.push_back(materialFor(desc));
+        Resolved& r = resolved_[mr];
+        if (!mr->ownMeshIfAny() && (!r.meshResolved || !(r.mesh == mr->mesh))) {
+            r.mesh = mr->mesh;
+            r.handle = meshFor(mr->mesh);
+            r.meshResolved = true;
+        }
+        if (r.lastFrame == 0 || r.materials != mr->materialsView()) {
+            r.materials = mr->materialsView();
+            r.drawn.clear();
+            for (const auto& desc : r.materials) r.drawn.push_back(materialFor(desc));
+        }
+        r.lastFrame = frames_;
         DrawItem item;
-        item.mesh = mr->ownMeshIfAny() ? ownMeshFor(*mr) : meshFor(mr->mesh);
-        item.materials = scratch_;
+        item.mesh = mr->ownMeshIfAny() ? ownMeshFor(*mr) : r.handle;
+        item.materials = r.drawn;
         item.model = mr->transform().localToWorld();
+        if (drawn)
+            if (auto shift = drawn->shiftOf(mr->gameObject())) item.model = *shift * item.model;
         item.lightmapScaleOffset = mr->lightmapBakedIntoMesh ? vec4(1.0f, 1.0f, 0.0f, 0.0f) : mr->lightmapScaleOffset;
         item.castShadows = mr->castShadows;
         renderer_->submit(item);

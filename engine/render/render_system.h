@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/service.h"
@@ -66,7 +67,20 @@ private:
     std::string screenshotPath_;
     std::map<std::string, MeshHandle> meshes_;
     std::map<std::string, TextureHandle> textures_;
-    std::vector<Material> scratch_;
+    // What each drawn renderer resolved to, kept while its descriptions stay equal, so that a
+    // frame builds no cache key and looks up no texture name for an unchanged mesh. Entries are
+    // a function of the descriptions alone, so one left by a renderer that is gone is harmless;
+    // those not drawn for a while are dropped.
+    struct Resolved {
+        MeshDesc mesh;
+        std::vector<MaterialDesc> materials;
+        MeshHandle handle;
+        bool meshResolved = false;  // `handle` is made from `mesh` (a renderer with a mesh of its own has none)
+        std::vector<Material> drawn;
+        long long lastFrame = 0;
+    };
+    std::unordered_map<const class MeshRenderer*, Resolved> resolved_;
+    long long frames_ = 0;
 };
 
 }  // namespace eng

@@ -45,17 +45,52 @@ void UiPainter::rectOutline(const UiBox& box, Color c, float radius, float thick
 
 void UiPainter::softShadow(const UiBox& box, float radius, float reach, vec2 offset, Color c) {
     if (reach <= 0.5f || c.a * alpha_ <= 0.0f) return;
-    // Stacked translucent layers, each a little larger, give a falloff that darkens towards the shape.
+    // The look is that of ten stacked translucent rounded boxes, each a little larger, darkening
+    // towards the shape; but each pixel is drawn once, in one mesh of nested outlines: a band
+    // between two outlines takes the colour that the layers covering it would have blended to.
     constexpr int kLayers = 10;
-    Color layer = c;
-    layer.a = c.a / kLayers * 1.6f;
-    for (int i = kLayers; i >= 1; --i) {
+    const float layerAlpha = std::clamp(c.a * alpha_, 0.0f, 1.0f) / kLayers * 1.6f;
+    float clear[kLayers + 1];  // clear[i]: 1 - coverage of layers i..kLayers
+    clear[kLayers] = 1.0f - layerAlpha * (1.0f - 0.6f);
+    for (int i = kLayers - 1; i >= 1; --i) clear[i] = clear[i + 1] * (1.0f - layerAlpha * (1.0f - 0.6f * static_cast<float>(i) / kLayers));
+    const auto colour = [&](int i) {
+        return ImGui::ColorConvertFloat4ToU32(ImVec4(glm::clamp(c.r, 0.0f, 1.0f), glm::clamp(c.g, 0.0f, 1.0f), glm::clamp(c.b, 0.0f, 1.0f),
+                                                     1.0f - clear[i]));
+    };
+    const float outerGrow = reach;
+    const int perCorner = std::clamp(arcSegments(clampRadius(box, radius) + outerGrow, 0.5f * glm::pi<float>()), 4, 32);
+    const int ring = 4 * (perCorner + 1);  // points of one outline
+    const ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
+    list_.PrimReserve((kLayers - 1) * ring * 6 + ring * 3, kLayers * ring * 2 + 1);
+    const unsigned base = list_._VtxCurrentIdx;
+    // Outlines 1..kLayers, innermost first, each written twice: once in the colour of the band
+    // inside it, once in the colour of the band outside it, so that bands keep flat colours.
+    const vec2 centre = 0.5f * (box.min + box.max) + offset;
+    for (int i = 1; i <= kLayers; ++i) {
         const float t = static_cast<float>(i) / kLayers;
         const float grow = reach * t * t;
-        UiBox b{box.min + offset - vec2(grow), box.max + offset + vec2(grow)};
-        Color l = layer;
-        l.a *= 1.0f - 0.6f * t;
-        list_.AddRectFilled(im(b.min), im(b.max), u32(l), clampRadius(b, radius + grow));
+        const UiBox b{box.min + offset - vec2(grow), box.max + offset + vec2(grow)};
+        const float r = clampRadius(b, radius + grow);
+        const vec2 corners[4] = {{b.min.x + r, b.min.y + r}, {b.max.x - r, b.min.y + r}, {b.max.x - r, b.max.y - r}, {b.min.x + r, b.max.y - r}};
+        const ImU32 inside = colour(i), outside = i < kLayers ? colour(i + 1) : inside;
+        for (int side : {0, 1})
+            for (int k = 0; k < 4; ++k)
+                for (int j = 0; j <= perCorner; ++j) {
+                    const float a = glm::pi<float>() * (1.0f + 0.5f * static_cast<float>(k) + 0.5f * static_cast<float>(j) / perCorner);
+                    list_.PrimWriteVtx(im(corners[k] + r * vec2(std::cos(a), std::sin(a))), uv, side == 0 ? inside : outside);
+                }
+    }
+    const auto inner = [&](int i, int k) { return static_cast<ImDrawIdx>(base + (i - 1) * 2 * ring + k); };           // inside colour
+    const auto outer = [&](int i, int k) { return static_cast<ImDrawIdx>(base + (i - 1) * 2 * ring + ring + k); };    // outside colour
+    const auto centreIdx = static_cast<ImDrawIdx>(base + kLayers * 2 * ring);
+    list_.PrimWriteVtx(im(centre), uv, colour(1));
+    for (int k = 0; k < ring; ++k) {
+        const int n = (k + 1) % ring;
+        list_.PrimWriteIdx(centreIdx), list_.PrimWriteIdx(inner(1, k)), list_.PrimWriteIdx(inner(1, n));
+        for (int i = 2; i <= kLayers; ++i) {
+            list_.PrimWriteIdx(outer(i - 1, k)), list_.PrimWriteIdx(inner(i, k)), list_.PrimWriteIdx(inner(i, n));
+            list_.PrimWriteIdx(outer(i - 1, k)), list_.PrimWriteIdx(inner(i, n)), list_.PrimWriteIdx(outer(i - 1, n));
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/draw_interpolation.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collision_groups.h"
 #include "engine/physics/physics_world.h"
@@ -22,8 +23,8 @@ float turnBetween(float from, float to) {
     return d;
 }
 
-float headingOf(const Transform& t, float fallback) {
-    const vec3 f = t.forward();
+float headingOf(quat rotation, float fallback) {
+    const vec3 f = rotation * vec3(0, 0, 1);
     if (f.x * f.x + f.z * f.z < 1e-6f) return fallback;
     return glm::degrees(std::atan2(f.x, f.z));
 }
@@ -81,15 +82,22 @@ void DriveCamera::LateUpdate() {
     follow(*followed, dt, !placed_);
 }
 
+DrawnPose DriveCamera::drawnPoseOf(const GameObject& car) const {
+    // The car is drawn between its physics steps; a rig that followed its stepped pose would jolt
+    // against it at every frame that falls between two steps.
+    if (const auto* drawn = engine().find<DrawInterpolation>()) return drawn->drawnPose(car);
+    return {car.transform().position(), car.transform().rotation()};
+}
+
 void DriveCamera::follow(const GameObject& car, float dt, bool snap) {
-    const Transform& t = car.transform();
-    const float heading = headingOf(t, yaw_) + (lookingBack_ ? 180.0f : 0.0f);
+    const DrawnPose t = drawnPoseOf(car);
+    const float heading = headingOf(t.rotation, yaw_) + (lookingBack_ ? 180.0f : 0.0f);
     if (snap) {
-        pivot_ = t.position();
+        pivot_ = t.position;
         yaw_ = heading;
         placed_ = true;
     } else {
-        pivot_ = glm::mix(pivot_, t.position(), rate(followSpeed, dt));
+        pivot_ = glm::mix(pivot_, t.position, rate(followSpeed, dt));
         yaw_ += turnBetween(yaw_, heading) * rate(turnSpeed, dt);
     }
     const quat heads = eulerDegrees({0.0f, yaw_, 0.0f});
@@ -123,7 +131,7 @@ void DriveCamera::orbit(const GameObject& car, float dt, bool snap) {
     if (snap) {
         shotStarted_ = true;
         shotTime_ = 0.0f;
-        orbitAngle_ = headingOf(car.transform(), 0.0f) + 35.0f + 137.5f * static_cast<float>(shot_);
+        orbitAngle_ = headingOf(drawnPoseOf(car).rotation, 0.0f) + 35.0f + 137.5f * static_cast<float>(shot_);
     } else {
         shotTime_ += dt;
         orbitAngle_ += orbitSpeed * dt;
@@ -136,7 +144,7 @@ void DriveCamera::orbit(const GameObject& car, float dt, bool snap) {
     // Each shot takes its own distance and height, so the sequence does not repeat one view.
     const float reach = orbitDistance * (0.8f + 0.2f * static_cast<float>(shot_ % 3));
     const float rise = orbitHeight * (0.6f + 0.5f * static_cast<float>(shot_ % 2));
-    const vec3 centre = car.transform().position() + vec3(0, 0.8f, 0);
+    const vec3 centre = drawnPoseOf(car).position + vec3(0, 0.8f, 0);
     const vec3 at = centre + eulerDegrees({0.0f, orbitAngle_, 0.0f}) * vec3(0, 0, reach) + vec3(0, rise, 0);
     transform().setPositionAndRotation(at, lookAt(at, centre));
 }

@@ -14,6 +14,7 @@
 // the rig moves in front of the obstacle at once, and eases back out at `easeOutSpeed` once free.
 #pragma once
 
+#include "engine/core/draw_interpolation.h"
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
 
@@ -60,6 +61,7 @@ public:
 
 private:
     VehicleController* vehicle();
+    DrawnPose drawnPoseOf(const GameObject& car) const;
     void follow(const GameObject& car, float dt, bool snap);
     void orbit(const GameObject& car, float dt, bool snap);
     vec3 keepInView(vec3 pivot, vec3 wanted, float dt, bool snap);

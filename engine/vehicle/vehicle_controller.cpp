@@ -203,6 +203,7 @@ void VehicleController::FixedUpdate() {
     if (!vehicle_ || !rb_) return;
     const float dt = Time::kFixedDeltaTime;
     const DriveInput in = engineRunning_ ? currentInput() : DriveInput{};
+    lastInput_ = in;
     const float forwardKmh = forwardSpeedKmh();
     const float mass = rb_->mass();
     const Pedals pedals = pedalsFor(in.throttle, forwardKmh, reverseEngageKmh);
@@ -299,6 +300,11 @@ void VehicleController::OnDestroy() {
     if (rb_ && rb_->bulletBody()) bodyRemoving(*rb_, *rb_->bulletBody());
     if (rb_ && rb_->listener() == this) rb_->setListener(nullptr);
     rb_ = nullptr;
+}
+
+float VehicleController::wheelSpin(int wheel) const {
+    if (!vehicle_ || wheel < 0 || wheel >= vehicle_->getNumWheels()) return 0.0f;
+    return vehicle_->getWheelInfo(wheel).m_rotation;
 }
 
 float VehicleController::speedKmh() const { return rb_ ? glm::length(rb_->velocity()) * 3.6f : 0.0f; }

@@ -88,6 +88,9 @@ public:
     float steerAngle() const;  // degrees of the steered wheels now, right positive
     float steerLock() const;   // degrees of full lock at the present speed
     float keySteer() const { return keySteer_; }  // -1 to 1: the ramped lock of the on/off steering now
+    float wheelSpin(int wheel) const;  // radians the wheel has turned since it was made; 0 for no such wheel
+    // What drove the latest physics step (none while the engine is stopped): recorded runs keep it.
+    const DriveInput& lastInput() const { return lastInput_; }
 
     // Drives with `input` in place of the package's controls (autopilots, tests); nullopt returns them.
     void setInputOverride(std::optional<DriveInput> input) { override_ = input; }
@@ -129,6 +132,7 @@ private:
     float shiftPause_ = 0.0f;  // seconds until the gearbox may shift again
     float rpm_ = 0.0f;
     float keySteer_ = 0.0f;    // -1 to 1 of the lock, ramped from DriveInput::steerKeys
+    DriveInput lastInput_;
 };
 
 }  // namespace eng

@@ -78,6 +78,10 @@ void PlayerExtraTaskHandler::OnTriggerEnter(eng::Collider& other) {
         playOneShot(kHitSound, kHurdleHitVolume);
         eng::Rumble::in(engine()).pulse(kHurdleRumble);
     } else if (tag == "EndTrigger") {
+        // A car bouncing back through the finish completes the level once: the completion
+        // silences the car, and a second one would find nothing left to silence.
+        if (finishEntered_) return;
+        finishEntered_ = true;
         level().useTimer = false;
         invoke("levelCompleted", kFinishDelay);
     } else if (tag == "Coin") {

@@ -52,8 +52,9 @@ private:
 
     eng::VehicleController* vehicle_ = nullptr;  // the vehicle package's car on this object, if any
     AirTime air_;
-    bool boostTriggered_ = false;  // a boost volume's speed-up runs
-    float boostRumbleWait_ = 0.0f;  // seconds of game time to the next boost buzz
+    bool finishEntered_ = false;                 // the finish was entered: the level is completing
+    bool boostTriggered_ = false;                // a boost volume's speed-up runs
+    float boostRumbleWait_ = 0.0f;               // seconds of game time to the next boost buzz
 };
 
 }  // namespace game

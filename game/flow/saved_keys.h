@@ -24,6 +24,7 @@ inline constexpr std::string_view kKeyBindings = "KeyBindings";              // 
 inline constexpr std::string_view kDeclined = "declined";                    // int: 1 consent not given, 0 given
 inline constexpr std::string_view kPrivacyAccepted = "PrivacyAccepted";      // int, 0: 0 consent not given
 inline constexpr std::string_view kGetReward = "GetReward";                  // string, "": kTrue once rewarded
+inline constexpr std::string_view kGhostOn = "GhostOn";                      // int, 1: 1 the best run's ghost drives along, 0 not
 
 inline constexpr float kGameVolumeDefault = 1.0f;  // GameVolume and SFXVolume: the only absent value other than 0 and ""
 

@@ -1,5 +1,7 @@
 #include "game/level/gameplay_handler.h"
 
+#include <functional>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
@@ -12,9 +14,11 @@
 #include "game/driving/player_extra_task_handler.h"
 #include "game/driving/vehicle_package.h"
 #include "game/flow/saved_keys.h"
+#include "game/ghost/ghost_racer.h"
 #include "game/flow/saved_values.h"
 #include "game/level/level_complete_handler.h"
 #include "game/level/level_rules.h"
+#include "game/level/retry_action.h"
 #include "game/level/watch_video_handler.h"
 #include "game/menu/ui_handler.h"
 #include "game/services/ads_manager.h"
@@ -108,12 +112,14 @@ void GameplayHandler::Awake() {
 void GameplayHandler::InstantiateVehicle(int category_Selected) {
     const int item = readIndex(engine().get<eng::PrefsStore>(), selectedItemKey(category_Selected),
                                vehicleTemplateCount(engine().resources()), 0, "the vehicle templates", engine().log());
+    vehicle_ = item;
     engine().resources().require("Vehicle" + std::to_string(item + 1));
 }
 
 void GameplayHandler::Update() {
     text(coinsText, "coinsText").setText(std::to_string(coins_Collected) + "/" + std::to_string(currentLevel_Tcoins));
     if (engine().input().backPressed() || engine().input().actionDown(eng::Action::Pause)) Paused();
+    if (retryPressed(engine().input()) && !(loadingPanel && loadingPanel->activeInHierarchy())) GenericButtonHandler("Restart");
     // While the driving screen is up the arrow keys steer; over a panel or paused they pick buttons.
     if (auto* ui = engine().find<eng::UiSystem>())
         ui->setArrowNavigation(engine().time().timeScale == 0.0f || !gameplaypanel || !gameplaypanel->activeInHierarchy());
@@ -190,6 +196,7 @@ void GameplayHandler::ChangeCameraMode() { setCameraMode(engine(), kCinematicCam
 void GameplayHandler::ShowAD() { AdsManager::Instance(engine()).showVidAdmob(); }
 
 void GameplayHandler::PreLevelCompleted() {
+    if (auto* ghost = gameObject().getComponent<GhostRacer>()) ghost->finishRun();
     show(winParticleEffect, true);
     stopVehicleEngine(engine());
     invoke("LevelCompleted", 3.0f);
@@ -290,8 +297,11 @@ void GameplayHandler::VideoWatchedTest() {
     eng::GameObject& car = player();
     if (auto* rb = car.getComponent<eng::Rigidbody>()) rb->setKinematic(false);
     if (!watchVideoPanel) throw eng::ContentError("watchVideoPanel is not set");
-    if (auto* offer = watchVideoPanel->getComponentInChildren<WatchVideoHandler>(true)) offer->totalTime = kOfferSeconds;
+    if (auto* offer = watchVideoPanel->getComponentInChildren<WatchVideoHandler>(true)) offer->Restart();
     show(watchVideoPanel, false);
+    // A video watched after the offer ran out (which stopped the game) continues the level too:
+    // a continue always leaves the game running.
+    engine().time().timeScale = 1.0f;
     show(gameplaypanel, true);
     currentLevel_Ttime += kContinueBonus;
     failSounded_ = false;
@@ -316,5 +326,20 @@ void GameplayHandler::Respawn() {
 }
 
 void GameplayHandler::NOVideoFound() { show(noVideoFound, true); }
+
+int levelRecordCount(const eng::json& levelScene) {
+    // The records sit on the one GameplayHandler, anywhere in the object tree.
+    std::function<int(const eng::json&)> search = [&](const eng::json& objects) {
+        if (!objects.is_array()) return 0;
+        for (const auto& o : objects) {
+            for (const auto& c : o.value("components", eng::json::array()))
+                if (c.value("type", "") == "GameplayHandler" && c.contains("levels_Data"))
+                    return static_cast<int>(c["levels_Data"].size());
+            if (const int n = search(o.value("children", eng::json::array()))) return n;
+        }
+        return 0;
+    };
+    return search(levelScene.value("objects", eng::json::array()));
+}
 
 }  // namespace game

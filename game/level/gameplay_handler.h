@@ -94,6 +94,8 @@ public:
     void PlayFailSound();  // the failure's jingle on the music source
 
 
+    int selectedVehicle() const { return vehicle_; }  // index of the vehicle template built (Vehicle1 is 0)
+
     static void reflect(eng::Reflect<GameplayHandler>& r);
 
 private:
@@ -101,7 +103,12 @@ private:
     eng::GameObject& player() const;  // the vehicle: the object carrying PlayerExtraTaskHandler
     LevelCompleteHandler& counterOf(eng::Text* text, const char* field) const;
 
+    int vehicle_ = 0;
     bool failSounded_ = false;  // this failure's jingle is played or due; a continue clears it
 };
+
+// How many level records the GameplayHandler of a level scene document holds (0 when it has none):
+// the levels that can be played are 0 to this count - 1.
+int levelRecordCount(const eng::json& levelScene);
 
 }  // namespace game

@@ -30,6 +30,11 @@ void WatchVideoHandler::Update() {
     }
 }
 
+void WatchVideoHandler::Restart() {
+    totalTime = kOfferSeconds;
+    if (closeButton) closeButton->setActive(false);
+}
+
 void WatchVideoHandler::CloseButtonHandler() {
     totalTime = kOfferSeconds;
     auto& level = scene().requireObjectOfType<GameplayHandler>();

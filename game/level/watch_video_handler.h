@@ -1,5 +1,5 @@
 // The countdown of the continue offer: 10 s of game time shown as a ring and a number; when it
-// runs out the game stops and the close button appears.
+// runs out the game stops and the close button appears. A continue closes the offer with Restart().
 #pragma once
 
 #include "engine/core/component.h"
@@ -20,6 +20,8 @@ public:
 
     void Update() override;
     void CloseButtonHandler();
+    // The offer closed by a continue: the next one counts its full 10 s again with no close button.
+    void Restart();
 
     static void reflect(eng::Reflect<WatchVideoHandler>& r);
 };

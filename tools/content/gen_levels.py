@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes one level content template per layout of levels.json: assets/templates/<name>Data.json.
+"""Writes one level content template per layout of levels.json: assets/templates/<name>Data.json,
+and the templates of the things a level places (pieces.py): coins, pickups, hurdles, road, scenery.
 
 A layout is a list of track pieces walked from the one start point (the vehicle's spawn, facing
 +Z). Each piece becomes road (one banked ribbon per continuous stretch, drawn and driven on as the
@@ -11,6 +12,9 @@ A curve's bank eases in from flat over its first BANK_EASE metres and out over i
 car meets no step in the road where a banked curve begins or ends, wherever it drives across it.
 Banks are degrees of roll about the direction of travel, as an object's Euler z rotation: negative
 lowers the right-hand edge (a right-hand curve banks negative).
+A level places each thing as an instance of its template, with overrides of what differs (a
+volume's size, a hurdle's travel); every file is pretty-printed so that a load error names a real
+line. The generator is the one source: the files it writes say so, and are not edited by hand.
 Run: python3 tools/content/gen_levels.py [--out DIR]  (DIR defaults to assets/templates)
      python3 tools/content/gen_levels.py --check  (fails when a committed template differs)
 """
@@ -19,21 +23,20 @@ import json
 import math
 import os
 
+import pieces
+from content_io import Output, generated_note
+from pieces import inst
+
 HERE = os.path.dirname(__file__)
 ASSETS = os.path.join(HERE, "..", "..", "assets")
 STEP = 3.0          # metres between centre-line samples
-ROAD_THICK = 1.0    # metres from the road's surface to its underside
 BANK_EASE = 12.0    # metres over which a curve's bank eases in and out, at most a third of the curve
 VOLUME_SAG = 0.4    # metres the road may bow away from the straight box of a trigger volume above it
-VOLUME_HEIGHT = 3.6  # metres of a trigger volume over the road, of which VOLUME_SINK below its surface
-VOLUME_SINK = 0.6
+ROAD_THICK, VOLUME_HEIGHT, VOLUME_SINK = pieces.ROAD_THICK, pieces.VOLUME_HEIGHT, pieces.VOLUME_SINK
+MAX_TURN_ACCEL = 22.0  # m/s² the car's steering lock allows in a curve: a curve's radius >= v² / this
+MIN_RADIUS = 24.0      # metres: the car's turning circle at low speed is about 22 m
 VOLUME_LAP = 2.5    # metres a trigger volume reaches past a join with the next one on the same road
 START = (0.0, 0.0, -12.0)
-
-ROAD_MATERIALS = [{"color": "#ffffff", "texture": "road", "specular": 0.1},
-                  {"color": "#e8453c", "specular": 0.3},
-                  {"color": "#3d4656", "specular": 0.05}]
-
 
 def v_add(a, b):
     return [a[0] + b[0], a[1] + b[1], a[2] + b[2]]
@@ -43,8 +46,7 @@ def heading_vec(yaw):
     return [math.sin(yaw), 0.0, math.cos(yaw)]
 
 
-def r3(v):
-    return [round(x, 3) for x in v]
+r3 = pieces.r3
 
 
 class Walker:
@@ -102,19 +104,8 @@ def yaw_deg(yaw):
     return math.degrees(yaw)
 
 
-def box(name, pos, size, yaw=0.0, pitch=0.0, roll=0.0, tag=None, trigger=False, mesh=None, materials=None, extra=None, active=True):
-    comps = []
-    if mesh:
-        comps.append({"type": "MeshRenderer", "mesh": mesh, "materials": materials or [{}]})
-    if size is not None:
-        comps.append({"type": "BoxCollider", "size": r3(size), "isTrigger": trigger})
-    comps += extra or []
-    o = {"name": name, "position": r3(pos), "rotation": r3([pitch, yaw, roll]), "components": comps}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    return o
+def volume(tag, pos, size, rot=(0.0, 0.0, 0.0), name=None):
+    return inst("TrackVolume", name or tag, pos, rot, tag=tag, overrides=[{"type": "BoxCollider", "size": r3(size)}])
 
 
 def road_volumes(w, samples, tag, strip_starts, strip_ends):
@@ -144,8 +135,8 @@ def road_volumes(w, samples, tag, strip_starts, strip_ends):
             u = [x / length for x in d]
             mid = [(a[k] + b[k]) / 2 + u[k] * (ahead - back) / 2 for k in range(3)]
             sag = chord_sag(samples, i, j)
-            objs.append(box(tag, v_add(mid, [0, VOLUME_HEIGHT / 2 - VOLUME_SINK, 0]),
-                            [w + 1 + 2 * sag, VOLUME_HEIGHT, length + back + ahead], yaw, pitch, bank, tag=tag, trigger=True))
+            objs.append(volume(tag, v_add(mid, [0, VOLUME_HEIGHT / 2 - VOLUME_SINK, 0]),
+                               [w + 1 + 2 * sag, VOLUME_HEIGHT, length + back + ahead], [pitch, yaw, bank]))
         i = j
     return objs
 
@@ -163,14 +154,6 @@ def chord_sag(samples, i, j):
     return far
 
 
-def coin(name, pos, yaw):
-    return {"name": name, "tag": "Coin", "position": r3(v_add(pos, [0, 1.3, 0])), "rotation": [-90, yaw_deg(yaw), 0],
-            "components": [
-                {"type": "MeshRenderer", "mesh": {"kind": "cylinder", "radius": 0.7, "height": 0.18, "segments": 28},
-                 "materials": [{"color": "#ffd23f", "emissive": "#5a3c00", "shininess": 96, "specular": 0.9}]},
-                {"type": "SphereCollider", "radius": 1.3, "isTrigger": True}]}
-
-
 def build(name, layout):
     w = layout["width"]
     wk = Walker(w)
@@ -179,12 +162,14 @@ def build(name, layout):
         first = len(wk.strips[-1]) - 1
         last_piece = (len(wk.strips) - 1, first)
         if "straight" in piece:
-            wk.advance(piece["straight"], speed=28.0)
+            wk.advance(piece["straight"], speed=layout.get("speed", 28.0))
             tag = "Ground"
         elif "curve" in piece:
-            angle = piece["curve"]
-            length = math.radians(abs(angle)) * piece["radius"]
-            wk.advance(length, turn=angle, bank=piece.get("bank", 0.0), speed=min(24.0, math.sqrt(6.0 * piece["radius"])))
+            angle, radius = piece["curve"], piece["radius"]
+            speed = min(24.0, math.sqrt(6.0 * radius))
+            if radius < MIN_RADIUS or speed * speed / radius > MAX_TURN_ACCEL:
+                raise SystemExit(f"{name}: a curve of radius {radius} m is tighter than the car can take")
+            wk.advance(math.radians(abs(angle)) * radius, turn=angle, bank=piece.get("bank", 0.0), speed=speed)
             tag = "Ground"
         elif "climb" in piece:
             wk.advance(piece["climb"], rise=piece["rise"], speed=24.0)
@@ -202,8 +187,8 @@ def build(name, layout):
             wk.p = [wk.p[0] + h[0] * g, wk.p[1] - 0.4 * ramp_rise, wk.p[2] + h[2] * g]
             wk.sample(0.0, 25.0)
             continue
-        elif "hurdle" in piece:
-            add_hurdle(wk, piece, w)
+        elif "hurdle" in piece or "lift" in piece or "bridge" in piece:
+            add_platform(wk, piece, w)
             continue
         strip = len(wk.strips) - 1
         tracked.append((strip, first, len(wk.strips[-1]) - 1, tag))
@@ -216,12 +201,8 @@ def build(name, layout):
             continue
         # The ribbon rolls its cross-section about the direction of travel as the volumes' Euler roll
         # does, so both take the same bank. Its collider is the drawn mesh itself.
-        children.append({"name": f"RoadMesh{i}", "components": [
-            {"type": "MeshRenderer", "castShadows": True,
-             "mesh": {"kind": "ribbon", "path": [r3(p) for p, _ in strip], "bank": [round(b, 2) + 0.0 for _, b in strip],
-                      "width": w, "thickness": ROAD_THICK, "uvScale": 0.08},
-             "materials": ROAD_MATERIALS},
-            {"type": "MeshCollider"}]})
+        children.append(inst("RoadRibbon", f"RoadMesh{i}", overrides=[{"type": "MeshRenderer", "mesh": {
+            "path": [r3(p) for p, _ in strip], "bank": [round(b, 2) + 0.0 for _, b in strip], "width": w}}]))
     for strip_i, a, b, tag in tracked:
         strip = wk.strips[strip_i]
         children += road_volumes(w, strip[a:b + 1], tag, a == 0, b == len(strip) - 1)
@@ -233,26 +214,28 @@ def build(name, layout):
     end_p, end_yaw = wk.point_along(last, 0.55)
     children.append({"name": "EndingPosition", "tag": "EndingPosition", "position": r3(end_p), "rotation": [0, round(yaw_deg(end_yaw), 3), 0]})
     h = heading_vec(wk.yaw)
+    face = [0, yaw_deg(wk.yaw), 0]
     runoff = v_add(wk.p, [h[0] * 30, -ROAD_THICK / 2, h[2] * 30])
-    children.append(box("Runoff", runoff, [w + 14, ROAD_THICK, 62], yaw_deg(wk.yaw),
-                        mesh={"kind": "box", "size": [w + 14, ROAD_THICK, 62]}, materials=[{"color": "#2a3344", "texture": "checker"}]))
-    children.append(box("Ground", v_add(runoff, [0, 2.0, 0]), [w + 14, 3.0, 62], yaw_deg(wk.yaw), tag="Ground", trigger=True))
+    children.append(inst("Runoff", "Runoff", runoff, face, overrides=[
+        {"type": "MeshRenderer", "mesh": {"size": r3([w + 14, ROAD_THICK, 62])}}, {"type": "BoxCollider", "size": r3([w + 14, ROAD_THICK, 62])}]))
+    children.append(volume("Ground", v_add(runoff, [0, 2.0, 0]), [w + 14, 3.0, 62], face))
     wall = v_add(wk.p, [h[0] * 61, 2.0, h[2] * 61])
-    children.append(box("Barrier", wall, [w + 14, 4, 1.5], yaw_deg(wk.yaw), mesh={"kind": "box", "size": [w + 14, 4, 1.5]},
-                        materials=[{"color": "#ffffff", "texture": "stripes"}]))
+    children.append(inst("Barrier", "Barrier", wall, face, overrides=[
+        {"type": "MeshRenderer", "mesh": {"size": r3([w + 14, 4, 1.5])}}, {"type": "BoxCollider", "size": r3([w + 14, 4, 1.5])}]))
 
-    children += scenery(wk)
+    # What is only seen, kept under one object: later scenery (cloud fields, baked tiles) goes here.
+    children.append({"name": "Scenery", "children": scenery(wk)})
     lowest = min(p[1] for s in wk.strips for p, _ in s)
-    children.append(box("FailVolume", [0, lowest - 30, 0], [4000, 20, 4000], tag="FailTrigger", trigger=True))
+    children.append(volume("FailTrigger", [0, lowest - 30, 0], [4000, 20, 4000], name="FailVolume"))
     children.append({"name": "Path", "components": [{"type": "TrackPath", "points": [r3(p) for p, _ in wk.path],
                                                       "speeds": [round(s, 1) for _, s in wk.path]}]})
-    return {"name": name + "Data", "children": children}, wk.counts.get("Coin", 0)
+    return {"name": name + "Data", "comment": generated_note("gen_levels.py", "levels.json"), "children": children}, wk.counts.get("Coin", 0)
 
 
 def layout_ramp_rise(layout, gap_piece):
-    pieces = layout["pieces"]
-    i = pieces.index(gap_piece)
-    return pieces[i - 1].get("rise", 0.0) if i > 0 and "ramp" in pieces[i - 1] else 0.0
+    pieces_ = layout["pieces"]
+    i = pieces_.index(gap_piece)
+    return pieces_[i - 1].get("rise", 0.0) if i > 0 and "ramp" in pieces_[i - 1] else 0.0
 
 
 def place_pickups(wk, piece, pts, w):
@@ -261,55 +244,61 @@ def place_pickups(wk, piece, pts, w):
         # Spread over the piece's last two thirds, so none lies where the car starts.
         p, yaw = wk.point_along(pts, 0.3 + 0.65 * (i + 1) / (n + 1))
         side = (-1) ** i * (w * 0.18 if n > 1 else 0)
-        right = [math.cos(yaw), 0, -math.sin(yaw)]
-        wk.objects.append(coin(wk.name("Coin"), v_add(p, [right[0] * side, 0, right[2] * side]), yaw))
+        right = pieces.heading_right(yaw)
+        wk.objects.append(inst("Coin", wk.name("Coin"), v_add(p, [right[0] * side, 1.3, right[2] * side]), [-90, yaw_deg(yaw), 0]))
     if piece.get("time"):
         p, yaw = wk.point_along(pts, 0.85)
-        wk.objects.append({"name": wk.name("TimePickup"), "tag": "TimePickup", "position": r3(v_add(p, [0, 1.4, 0])), "components": [
-            {"type": "MeshRenderer", "mesh": {"kind": "sphere", "radius": 0.75}, "materials": [{"color": "#36c95a", "emissive": "#0c4a1a", "specular": 0.8}]},
-            {"type": "SphereCollider", "radius": 1.4, "isTrigger": True}]})
+        wk.objects.append(inst("TimePickup", wk.name("TimePickup"), v_add(p, [0, 1.4, 0])))
     if piece.get("boost"):
         p, yaw = wk.point_along(pts, 0.4)
-        wk.objects.append(box(wk.name("Boost"), v_add(p, [0, 0.06, 0]), None, yaw_deg(yaw),
-                              mesh={"kind": "box", "size": [w * 0.6, 0.1, 6]},
-                              materials=[{"color": "#ffffff", "texture": "stripes", "emissive": "#a06000"}]))
-        wk.objects.append(box(wk.name("BoostVolume"), v_add(p, [0, 1.5, 0]), [w * 0.7, 3, 6], yaw_deg(yaw), tag="BoostTrigger", trigger=True))
+        wk.objects.append(inst("BoostPad", wk.name("Boost"), v_add(p, [0, 0.06, 0]), [0, yaw_deg(yaw), 0], overrides=[
+            {"type": "MeshRenderer", "mesh": {"size": r3([w * 0.6, 0.1, 6])}},
+            {"path": "Volume", "type": "BoxCollider", "size": r3([w * 0.7, 3, 6])}]))
+    if piece.get("brake"):
+        # A pad the car cannot steer round: it covers the whole road.
+        p, yaw = wk.point_along(pts, 0.5)
+        wk.objects.append(inst("BrakePad", wk.name("BrakePad"), v_add(p, [0, 0.06, 0]), [0, yaw_deg(yaw), 0], overrides=[
+            {"type": "MeshRenderer", "mesh": {"size": r3([w * 0.9, 0.1, 10])}},
+            {"path": "Zone", "type": "BoxCollider", "size": r3([w + 1, 3, 10])}]))
     for i in range(piece.get("crates", 0)):
         p, yaw = wk.point_along(pts, (i + 1) / (piece["crates"] + 1) + 0.05)
         side = (-1) ** i * w * 0.2
-        right = [math.cos(yaw), 0, -math.sin(yaw)]
-        at = v_add(p, [right[0] * side, 0.6, right[2] * side])
-        pieces = [{"name": f"Piece{k}", "position": r3([dx, dy, dz]), "rotation": [dx * 40, dz * 60, dy * 30], "components": [
-            {"type": "MeshRenderer", "mesh": {"kind": "box", "size": [0.5, 0.3, 0.5]}, "materials": [{"color": "#b7793a"}]}]}
-            for k, (dx, dy, dz) in enumerate([(-0.5, -0.4, 0.3), (0.6, -0.45, -0.2), (0.1, -0.5, 0.7), (-0.3, -0.45, -0.6)])]
-        crate = box(wk.name("Crate"), at, [1.2, 1.2, 1.2], yaw_deg(yaw), tag="Destructible", trigger=True,
-                    mesh={"kind": "box", "size": [1.2, 1.2, 1.2]}, materials=[{"color": "#c98a48", "texture": "checker", "specular": 0.05}])
-        crate["children"] = [{"name": "Broken", "active": False, "children": pieces}]
-        wk.objects.append(crate)
+        right = pieces.heading_right(yaw)
+        wk.objects.append(inst("Crate", wk.name("Crate"), v_add(p, [right[0] * side, 0.6, right[2] * side]), [0, yaw_deg(yaw), 0]))
 
 
-def add_hurdle(wk, piece, w):
-    """A gap bridged by a platform that slides across the road and carries the car."""
-    length = piece["hurdle"]
-    travel = piece.get("travel", 4.0)
+def add_platform(wk, piece, w):
+    """A gap bridged by a kinematic platform that carries the car: one that slides across the road
+    ("hurdle", `travel` metres each way), a lift ("lift": its top sinks `drop` metres and comes back)
+    or a bridge turning about its middle ("bridge": `swing` degrees of yaw and back). A lift and a
+    bridge sit a step below the road before them and above the road after them, so that wherever
+    they are, a car leaving one drops onto the road rather than into its edge."""
     h = heading_vec(wk.yaw)
-    mid = [wk.p[0] + h[0] * length / 2, wk.p[1], wk.p[2] + h[2] * length / 2]
-    size = [w + 2 * travel, ROAD_THICK, length + 1.0]
-    right = [math.cos(wk.yaw), 0, -math.sin(wk.yaw)]
-    wk.objects.append({
-        "name": wk.name("Hurdle"), "position": r3(v_add(mid, [0, -ROAD_THICK / 2, 0])), "rotation": [0, round(yaw_deg(wk.yaw), 3), 0],
-        "components": [
-            {"type": "MeshRenderer", "mesh": {"kind": "box", "size": size}, "materials": [{"color": "#8f5bff", "emissive": "#1c0c44", "texture": "checker"}]},
-            {"type": "BoxCollider", "size": size},
-            {"type": "Rigidbody", "isKinematic": True, "mass": 1000},
-            {"type": "HurdleMover", "offset": r3([right[0] * travel, 0, right[2] * travel]), "period": 8.0}],
-        "children": [{"name": "Carrier", "tag": "MovingHurdles", "position": [0, 2.0, 0],
-                      "components": [{"type": "BoxCollider", "size": [size[0], 3.0, size[2] - 1.0], "isTrigger": True}]},
-                     # The platform is road: a car riding it is on the ground, not in the air.
-                     {"name": "Ground", "tag": "Ground", "position": [0, ROAD_THICK / 2 + VOLUME_HEIGHT / 2 - VOLUME_SINK, 0],
-                      "components": [{"type": "BoxCollider", "size": [size[0], VOLUME_HEIGHT, size[2]], "isTrigger": True}]}]})
+    right = pieces.heading_right(wk.yaw)
+    if "hurdle" in piece:
+        length, travel = piece["hurdle"], piece.get("travel", 4.0)
+        kind, step_in, step_out = "SlidingHurdle", 0.0, 0.0
+        size = [w + 2 * travel, ROAD_THICK, length + 1.0]
+        mover = {"offset": r3([right[0] * travel, 0, right[2] * travel]), "period": piece.get("period", 8.0)}
+    elif "lift" in piece:
+        length, drop = piece["lift"], piece.get("drop", 2.0)
+        kind, step_in, step_out = "Lift", 0.3, 0.3 + drop
+        size = [w + 2.0, ROAD_THICK, length - 0.6]
+        mover = {"offset": [0.0, -drop, 0.0], "period": piece.get("period", 6.0)}
+    else:
+        length, swing = piece["bridge"], piece.get("swing", 15.0)
+        kind, step_in, step_out = "TurningBridge", 0.3, 0.6
+        size = [w + 6.0, ROAD_THICK, length - 0.6]
+        mover = {"swing": [0.0, swing, 0.0], "period": piece.get("period", 7.0)}
+    if "phase" in piece:
+        mover["phase"] = piece["phase"]
+    top = wk.p[1] - step_in
+    mid = [wk.p[0] + h[0] * length / 2, top, wk.p[2] + h[2] * length / 2]
+    wk.objects.append(inst(kind, wk.name("Hurdle"), v_add(mid, [0, -ROAD_THICK / 2, 0]), [0, yaw_deg(wk.yaw), 0],
+                           overrides=pieces.platform_overrides(size, mover)))
     wk.strips.append([])
-    wk.p = [wk.p[0] + h[0] * length, wk.p[1], wk.p[2] + h[2] * length]
+    wk.p = [wk.p[0] + h[0] * length, wk.p[1] - step_out - 0.3, wk.p[2] + h[2] * length] if step_out else \
+        [wk.p[0] + h[0] * length, wk.p[1], wk.p[2] + h[2] * length]
     for k in range(int(length // STEP)):
         t = (k + 1) / (length // STEP + 1)
         wk.path.append(([mid[0] + h[0] * length * (t - 0.5), mid[1], mid[2] + h[2] * length * (t - 0.5)], 20.0))
@@ -322,9 +311,7 @@ def scenery(wk):
     for si, strip in enumerate(wk.strips):
         for i in range(0, len(strip), 12):
             p = strip[i][0]
-            objs.append({"name": f"Pillar{si}_{i}", "position": r3([p[0], p[1] - 41, p[2]]), "components": [
-                {"type": "MeshRenderer", "mesh": {"kind": "cylinder", "radius": 1.1, "height": 80, "segments": 16},
-                 "materials": [{"color": "#cfd8e6", "specular": 0.1}]}]})
+            objs.append(inst("Pillar", f"Pillar{si}_{i}", [p[0], p[1] - 41, p[2]]))
     pts = [p for s in wk.strips for p, _ in s]
     xs, zs = [p[0] for p in pts], [p[2] for p in pts]
     seed = 11
@@ -335,14 +322,9 @@ def scenery(wk):
         fz = (seed % 1000) / 1000
         x = min(xs) - 120 + fx * (max(xs) - min(xs) + 240)
         z = min(zs) - 120 + fz * (max(zs) - min(zs) + 240)
-        objs.append({"name": f"Cloud{k}", "position": r3([x, -45 - (k % 5) * 4, z]), "scale": 1.0 + (k % 4) * 0.5,
-                     "components": [{"type": "MeshRenderer", "castShadows": False, "mesh": {"kind": "cloud", "radius": 14, "seed": k + 1},
-                                     "materials": [{"color": "#ffffff", "emissive": "#3c4048", "specular": 0.0}]}]})
+        objs.append(inst("Cloud", f"Cloud{k}", [x, -45 - (k % 5) * 4, z], scale=1.0 + (k % 4) * 0.5,
+                         overrides=[{"type": "MeshRenderer", "mesh": {"seed": k + 1}}]))
     return objs
-
-
-def template_text(template):
-    return json.dumps(template, separators=(",", ":")) + "\n"
 
 
 if __name__ == "__main__":
@@ -351,21 +333,15 @@ if __name__ == "__main__":
     args.add_argument("--check", action="store_true", help="compare with the templates in --out instead of writing them")
     opts = args.parse_args()
     data = json.load(open(os.path.join(HERE, "levels.json")))
-    stale = []
+    out = Output(opts.check, "gen_levels.py")
+    note = generated_note("gen_levels.py", "pieces.py")
+    for tname, template in pieces.templates().items():
+        out.write(os.path.join(opts.out, tname + ".json"), {"comment": note, **template})
     for record in data["records"]:
         template, coins = build(record["name"], data["layouts"][record["name"]])
         if coins != record["total_Coins"]:
             print(f"note: {record['name']} places {coins} coins and counts {record['total_Coins']}")
-        path = os.path.join(opts.out, record["name"] + "Data.json")
-        text = template_text(template)
-        if opts.check:
-            old = open(path).read() if os.path.exists(path) else None
-            if old != text:
-                stale.append(path)
-            continue
-        with open(path, "w") as f:
-            f.write(text)
-        print(record["name"], "objects:", sum(1 for _ in template["children"]))
-    if stale:
-        print("out of date (run python3 tools/content/gen_levels.py):", *stale, sep="\n  ")
-        raise SystemExit(1)
+        out.write(os.path.join(opts.out, record["name"] + "Data.json"), template)
+        if not opts.check:
+            print(record["name"], "objects:", len(template["children"]))
+    out.finish()

@@ -2,10 +2,14 @@
 """Writes the scene files (splash 0, menu 1, level 2) under assets/scenes/.
 
 The scenes are data; this script is where their layout is kept readable. Run it after a change
-and commit what it writes: python3 tools/content/gen_scenes.py
+and commit what it writes: python3 tools/content/gen_scenes.py  (--check: fail when a committed
+scene differs from what it would write)
 """
 import json
 import os
+import sys
+
+from content_io import Output, generated_note
 
 from menu_scene import menu_scene
 from ui_kit import GH, bind, button, image, node, panel, rect, settings_panel, stretch, text
@@ -40,6 +44,7 @@ def level_scene():
         button("Restart", "Restart", [bind("GenericButtonHandler", string="Restart")], (0.5, 0.0), pos=(0, 290), icon="Restart"),
         button("Settings", "Settings", [bind("GenericButtonHandler", string="SettingsButton")], (0.5, 0.0), pos=(0, 390), icon="Gear"),
         button("Home", "Home", [bind("GenericButtonHandler", string="Home")], (0.5, 0.0), pos=(0, 490), style="danger", icon="Home"),
+        ghost_toggle(),
     ])
     offer = panel("WatchVideoPanel", "CONTINUE?", (620, 560), [
         image("RingBack", "Ring", (0.5, 0.0), (190, 190), (0, 250), color="track", thickness=18),
@@ -60,7 +65,7 @@ def level_scene():
         button("Home", "Home", [bind("GenericButtonHandler", string="Home")], (0.5, 0.0), pos=(0, 340), icon="Home"),
     ], color="panel")
     star_x = [-150, 0, 150]
-    complete = panel("LevelCompletePanel", "LEVEL COMPLETE!", (760, 600), [
+    complete = panel("LevelCompletePanel", "LEVEL COMPLETE!", (760, 660), [
         *[image(f"StarBack{i}", "Star", (0.5, 0.0), (120, 120), (x, 185), color="starEmpty") for i, x in enumerate(star_x)],
         *[image(f"Star{i}", "Star", (0.5, 0.0), (120, 120), (x, 185), color="star", active=False) for i, x in enumerate(star_x)],
         image("CoinIcon", "Coin", (0.5, 0.0), (48, 48), (-170, 300), color="gold"),
@@ -72,6 +77,7 @@ def level_scene():
         image("ClockIcon", "Clock", (0.5, 0.0), (48, 48), (-170, 420), color="accent"),
         text("TimeLabel", "Time left", (0.5, 0.0), (200, 48), (-35, 420), font=30, align="Left"),
         text("Time", "", (0.5, 0.0), (200, 48), (150, 420), font=40),
+        *run_time_rows(),
         button("Home", "Home", [bind("GenericButtonHandler", string="Home")], (0.5, 1.0), (200, 84), (-230, -70), icon="Home", interactable=False),
         button("Restart", "Retry", [bind("GenericButtonHandler", string="Restart")], (0.5, 1.0), (200, 84), (0, -70), icon="Restart", interactable=False),
         button("Next", "Next", [bind("GenericButtonHandler", string="Next")], (0.5, 1.0), (200, 84), (230, -70), style="success", icon="Next", interactable=False),
@@ -95,6 +101,7 @@ def level_scene():
         drive_controls(),
         speedometer(),
         goal_banner(),
+        split_box(),
     ])
     controller = node(GH, [{
         "type": "GameplayHandler",
@@ -111,7 +118,7 @@ def level_scene():
         "levelCompleteButtons": [f"Canvas/LevelCompletePanel/Card/{b}" for b in ("Home", "Restart", "Next")],
         "completeCollider": "Finish/EndVolume", "starAnimationSound": "star", "musicAudioSource": "Music",
         "winParticleEffect": "WinEffect", "noVideoFound": "Canvas/WatchVideoPanel/Card/NoVideo",
-    }])
+    }, GHOST_RACER])
     finish = node("Finish", [], [
         node("ArchLeft", [{"type": "MeshRenderer", "mesh": {"kind": "box", "size": [0.8, 7, 0.8]}, "materials": [{"color": "#ffffff", "texture": "checker"}]}]),
         node("ArchRight", [{"type": "MeshRenderer", "mesh": {"kind": "box", "size": [0.8, 7, 0.8]}, "materials": [{"color": "#ffffff", "texture": "checker"}]}]),
@@ -200,6 +207,37 @@ def goal_banner():
     ])
 
 
+GHOST_RACER = {
+    "type": "GhostRacer", "splitPanel": "Canvas/GameplayPanel/Split",
+    "splitTimeText": "Canvas/GameplayPanel/Split/Time", "splitDeltaText": "Canvas/GameplayPanel/Split/Delta",
+    "runTimeText": "Canvas/LevelCompletePanel/Card/RunTime", "newBestText": "Canvas/LevelCompletePanel/Card/NewBest",
+    "ghostToggle": "Canvas/PausePanel/Card/Ghost",
+}
+
+
+def split_box():
+    """A checkpoint's split time and its difference to the best run, under the timer for two seconds."""
+    return node("Split", [rect((0.5, 0.0), (340, 60), (0, 196)), {"type": "Image", "sprite": "RoundedRect", "color": "track"}], [
+        text("Time", "0:00.00", (0.0, 0.5), (170, 56), (95, 0), font=36),
+        text("Delta", "", (1.0, 0.5), (150, 56), (-85, 0), font=36, color="success"),
+    ], active=False)
+
+
+def run_time_rows():
+    """The complete panel's time used against the best run, and the new-best note."""
+    return [
+        text("RunTime", "", (0.5, 0.0), (700, 44), (0, 478), font=30),
+        text("NewBest", "New best!", (0.5, 0.0), (400, 44), (0, 522), font=34, color="gold", extra=[]),
+    ]
+
+
+def ghost_toggle():
+    """The best run's ghost on or off, saved under GhostOn."""
+    return node("Ghost", [rect((1.0, 0.0), (170, 40), (-110, 124)),
+                          {"type": "Toggle", "label": "Ghost", "fontSize": 22, "isOn": True,
+                           "onValueChanged": [bind("GhostToggle", component="GhostRacer")]}])
+
+
 def place(tree, positions):
     for child in tree.get("children", []):
         if child["name"] in positions:
@@ -230,10 +268,11 @@ def enum_case(tree):
 
 
 if __name__ == "__main__":
-    with open(os.path.join(ASSETS, "templates", "SettingsPanel.json"), "w") as f:
-        json.dump(enum_case(settings_panel()), f, indent=1)
-        f.write("\n")
+    check = "--check" in sys.argv[1:]
+    out = Output(check, "gen_scenes.py")
+    out.write(os.path.join(ASSETS, "templates", "SettingsPanel.json"),
+              {"comment": generated_note("gen_scenes.py", "ui_kit.py"), **enum_case(settings_panel())})
     for name, scene in (("splash", splash_scene()), ("menu", menu_scene(ADS, canvas, LEVEL_RECORDS)), ("level", level_scene())):
-        with open(os.path.join(ASSETS, "scenes", name + ".json"), "w") as f:
-            json.dump(enum_case(scene), f, indent=1)
-            f.write("\n")
+        out.write(os.path.join(ASSETS, "scenes", name + ".json"),
+                  {"comment": generated_note("gen_scenes.py", "levels.json, catalogue.json and the scene modules"), **enum_case(scene)})
+    out.finish()

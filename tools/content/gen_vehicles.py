@@ -4,11 +4,14 @@ from the garage catalogue (catalogue.json, category 0).
 
 Each car is a drivable vehicle of the vehicle package with the player's trigger handler and its
 modification loader, whose copy of the car's paint and part swap comes from car_model.py like the
-menu's. Run: python3 tools/content/gen_vehicles.py
+menu's. Run: python3 tools/content/gen_vehicles.py  (--check: fail when a committed file differs)
 """
 import json
 import os
 import re
+import sys
+
+from content_io import Output, generated_note
 
 from car_model import WHEELS, car_children, load_catalogue, modification_records, wheel_position
 
@@ -54,7 +57,7 @@ def car_promotions(cars):
     return promos
 
 
-def write_promotions(cars):
+def write_promotions(cars, out):
     """Rewrites only the creatives of networks.json: the car promotions, and the level ones as they are."""
     path = os.path.join(ASSETS, "ads", "networks.json")
     text = open(path).read()
@@ -67,15 +70,17 @@ def write_promotions(cars):
     lines = ",\n".join("    " + json.dumps(c, ensure_ascii=False).replace('{"', '{ "').replace('"}', '" }').replace('": "', '": "').replace('", "', '", "')
                        for c in merged)
     new = re.sub(r'"creatives": \[.*?\n  \]', lambda _: '"creatives": [\n' + lines + "\n  ]", text, flags=re.S)
-    with open(path, "w") as f:
-        f.write(new)
+    out.write_text(path, new)
 
 
 if __name__ == "__main__":
+    check = "--check" in sys.argv[1:]
+    out = Output(check, "gen_vehicles.py")
     cars = load_catalogue()[0]["items"]
     for i, car in enumerate(cars):
-        with open(os.path.join(ASSETS, "templates", f"Vehicle{i + 1}.json"), "w") as f:
-            json.dump(vehicle(i, car), f, indent=1)
-            f.write("\n")
-    write_promotions(cars)
-    print(len(cars), "vehicles")
+        out.write(os.path.join(ASSETS, "templates", f"Vehicle{i + 1}.json"),
+                  {"comment": generated_note("gen_vehicles.py", "catalogue.json and car_model.py"), **vehicle(i, car)})
+    write_promotions(cars, out)
+    out.finish()
+    if not check:
+        print(len(cars), "vehicles")

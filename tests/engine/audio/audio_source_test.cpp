@@ -18,8 +18,9 @@ float peak(eng::Mixer& m) {
 
 TEST(AudioSource, PlaysStopsWithItsObjectAndOverlapsOneShots) {
     eng::Engine engine(eng::EngineDef{TARVOLT_SOURCE_DIR "/assets", "", false});
+    // The null output with heard clips: a headless run's clips are silence, and this mix is measured.
     auto& audio = engine.provide(std::make_unique<eng::AudioService>(
-        engine, eng::AudioDef{true, TARVOLT_SOURCE_DIR "/assets/audio/clips.json", {}, {}}));
+        engine, eng::AudioDef{false, TARVOLT_SOURCE_DIR "/assets/audio/clips.json", {}, {.null = true}}));
     auto& go = engine.scene().createObject("CoinAudioSource");
     auto& src = go.addComponent<eng::AudioSource>();
     src.clip = "engine";

@@ -19,7 +19,7 @@ protected:
     Log log;
 };
 
-TEST_F(AudioTest, HeadlessServiceLoadsTheClipsAndMovesTheMixOnWithTime) {
+TEST_F(AudioTest, HeadlessServiceLoadsTheClipsAsSilenceAndMovesTheMixOnWithTime) {
     Audio audio(log, {.headless = true, .clipsFile = kClips});
     EXPECT_TRUE(audio.device().isNull());
     EXPECT_EQ(audio.device().driverName(), "null");
@@ -27,6 +27,15 @@ TEST_F(AudioTest, HeadlessServiceLoadsTheClipsAndMovesTheMixOnWithTime) {
     ASSERT_TRUE(audio.clips().contains("click"));
 
     const auto click = audio.clips().get("click");
+    // Nobody hears the null output: its clips are silence as long as the real ones, never synthesised.
+    ClipLibrary heard(log);
+    ASSERT_TRUE(heard.loadFile(kClips));
+    for (const char* name : {"click", "music_level"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(audio.clips().get(name)->frames(), heard.get(name)->frames());
+        EXPECT_EQ(audio.clips().get(name)->seamless, heard.get(name)->seamless);
+        EXPECT_EQ(test::peakOf(audio.clips().get(name)->samples), 0.0f);
+    }
     const VoiceHandle v = audio.mixer().playOneShot({.clip = click}, 1.0f);
     audio.update(click->seconds() / 2);
     EXPECT_TRUE(audio.mixer().isPlaying(v));

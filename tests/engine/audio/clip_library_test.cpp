@@ -8,6 +8,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace eng {
@@ -238,6 +239,40 @@ TEST(ClipLibrary, UnusableFileIsOneLineAndLoadsNothing) {
     ClipLibrary library(log);
     EXPECT_FALSE(library.loadFile("/nonexistent/clips.json"));
     EXPECT_EQ(log.count(LogLevel::Error, "/nonexistent/clips.json: cannot read"), 1);
+}
+
+// Loading reads recipes only; a clip is made once per process, on first use or by the warming
+// thread, and a second library with the same recipe (another engine, another test) shares it.
+TEST(ClipLibrary, ClipsAreMadeOnFirstUseOnceForTheProcess) {
+    const std::string file = R"({"clips": {
+        "probe_a": {"tempo": 60, "seed": 91, "layers": [{"osc": "noise", "notes": [{"start": 0, "length": 0.2, "note": "A4"}]}]},
+        "probe_b": {"tempo": 60, "seed": 92, "layers": [{"osc": "saw", "notes": [{"start": 0, "length": 0.2, "note": "C5"}]}]},
+        "probe_c": {"tempo": 60, "seed": 93, "layers": [{"osc": "sine", "notes": [{"start": 0, "length": 0.2, "note": "E5"}]}]}}})";
+    Log log;
+    log.setEchoToStderr(false);
+    ClipLibrary first(log);
+    ASSERT_TRUE(first.loadText(file, "probe.json"));
+    EXPECT_FALSE(first.allReady());
+    const auto a = first.get("probe_a");
+    EXPECT_GT(test::peakOf(a->samples), 0.1f);
+    EXPECT_FALSE(first.allReady());  // only the clip asked for was made
+
+    ClipLibrary second(log);
+    ASSERT_TRUE(second.loadText(file, "probe.json"));
+    EXPECT_EQ(second.get("probe_a"), a);
+    second.warmInBackground();
+    const auto b = first.get("probe_b");  // whichever thread comes first makes it; both see one clip
+    EXPECT_EQ(second.get("probe_b"), b);
+    while (!second.allReady()) std::this_thread::yield();
+    EXPECT_TRUE(first.allReady());
+
+    // A changed recipe under the same name is another clip, not the cached one.
+    ClipLibrary changed(log);
+    std::string other = file;
+    other.replace(other.find("\"seed\": 91"), 10, "\"seed\": 19");
+    ASSERT_TRUE(changed.loadText(other, "probe.json"));
+    EXPECT_NE(changed.get("probe_a"), a);
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST(ClipLibrary, UnknownNameIsReportedOnceAndPlaysSilence) {

@@ -19,7 +19,7 @@ TEST(ActionMap, DefaultsDriveByTheUsualKeysAndPadButtons) {
     } cases[] = {{Key::Up, Action::Throttle}, {Key::W, Action::Throttle}, {Key::S, Action::Brake}, {Key::A, Action::SteerLeft},
                  {Key::Right, Action::SteerRight}, {Key::Space, Action::Handbrake}, {Key::Shift, Action::Boost},
                  {Key::C, Action::Camera}, {Key::P, Action::Pause}, {Key::R, Action::Retry}, {Key::PadX, Action::Handbrake},
-                 {Key::PadStart, Action::Pause}};
+                 {Key::PadStart, Action::Pause}, {Key::PadLB, Action::Retry}};
     for (const auto& c : cases) {
         SCOPED_TRACE(eng::keyName(c.key));
         ASSERT_TRUE(map.actionOf(c.key));
@@ -54,7 +54,7 @@ TEST(ActionMap, TheSavedLineRoundTripsAndADamagedOneKeepsDefaults) {
     ActionMap map;
     ASSERT_TRUE(map.bind(Action::Handbrake, Key::Q).ok);
     ASSERT_TRUE(map.bind(Action::Boost, Key::Space).ok);
-    ASSERT_TRUE(map.bind(Action::Camera, Key::PadLB).ok);
+    ASSERT_TRUE(map.bind(Action::Camera, Key::PadRS).ok);
     int faults = -1;
     EXPECT_EQ(ActionMap::parse(map.serialize(), &faults), map);
     EXPECT_EQ(faults, 0);

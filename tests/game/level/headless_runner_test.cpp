@@ -87,6 +87,33 @@ TEST_F(HeadlessRunner, TheSameInputScriptGivesTheSameRun) {
     EXPECT_NE(nlohmann::json::parse(idle.lines.back()).at("state"), summary.at("state")) << "the hash sees the drive";
 }
 
+// The state hash of a fixed drive on a scene of its own (data/pinned: flat ground, a ramp, the
+// test car and two tumbling crates), pinned so that a change to the simulation shows here even
+// when both runs of the test above agree with each other. The scene is not one of the game's, so
+// content work does not move it. When a change is meant to alter the simulation (physics, the
+// vehicle, the frame order), run the command below from the build folder and commit the new hash
+// with that change, saying why in its message:
+//   ./tarvolt --headless --assets ../tests/game/level/data/pinned --frames 600
+//             --input-script <the script below, in a file> --data-dir /tmp/pinned
+// (one line) and take "state" from the last line it prints.
+TEST_F(HeadlessRunner, AFixedDriveOnAFixedSceneEndsInThePinnedState) {
+    constexpr const char* kPinnedState = "5d6a75ebb382d554";
+    TempDir scratch;
+    const auto script = scratch.path() / "drive.txt";
+    std::ofstream(script) << "frame 5 press Up\n"
+                             "frame 90 press Right\n"
+                             "frame 110 release Right\n"
+                             "frame 200 press Left\n"
+                             "frame 215 release Left\n";
+    const ProcessRun run = runGame("--headless --frames 600 --assets " TARVOLT_SOURCE_DIR "/tests/game/level/data/pinned --data-dir " +
+                                   scratch.path().string() + " --input-script " + script.string());
+    ASSERT_EQ(run.status, 0);
+    ASSERT_FALSE(run.lines.empty());
+    const auto summary = nlohmann::json::parse(run.lines.back());
+    EXPECT_EQ(summary.at("objects"), 12);
+    EXPECT_EQ(summary.at("state"), kPinnedState) << "the simulation changed: if on purpose, pin the new hash as said above";
+}
+
 TEST_F(HeadlessRunner, TheAutopilotReportsAFinishedLevelLast) {
     const struct {
         const char* option;
@@ -111,6 +138,30 @@ TEST_F(HeadlessRunner, TheAutopilotReportsAFinishedLevelLast) {
     EXPECT_NE(runGame("--headless --autopilot robot --level 0 --data-dir " + dir.path().string()).status, 0) << "an unknown driver is refused";
 }
 
+// The autopilot's run is kept as the best; replayed by its recorded inputs it drives the same
+// line to within the quantisation, at the frame length it was recorded with.
+TEST_F(HeadlessRunner, AReplayedRunFollowsItsRecording) {
+    TempDir dir;
+    ASSERT_EQ(runGame("--headless --autopilot human --level 0 --data-dir " + dir.path().string()).status, 0);
+    const auto file = dir.path() / "runs" / "level0_car0.run";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const ProcessRun r = runGame("--headless --ghost " + file.string() + " --data-dir " + (dir.path() / "replay").string());
+    ASSERT_EQ(r.status, 0);
+    ASSERT_FALSE(r.lines.empty());
+    const auto replay = nlohmann::json::parse(r.lines.back());
+    EXPECT_EQ(replay.at("level"), 0);
+    EXPECT_GT(replay.at("compared_steps").get<int>(), 100);
+    EXPECT_EQ(replay.at("compared_steps"), replay.at("recorded_steps"));
+    EXPECT_LT(replay.at("max_distance_m").get<double>(), 0.01);
+
+    std::ofstream(dir.path() / "bad.run") << "TVRN";
+    const ProcessRun bad = runGame("--headless --ghost " + (dir.path() / "bad.run").string(), true);
+    EXPECT_NE(bad.status, 0);
+    std::string said;
+    for (const auto& l : bad.lines) said += l + "\n";
+    EXPECT_NE(said.find("--ghost: "), std::string::npos) << said;
+}
+
 TEST_F(HeadlessRunner, RefusesRunsItCannotDoWithTheOptionNamed) {
     TempDir dir;
     const auto script = dir.path() / "extra.txt";
@@ -124,7 +175,8 @@ TEST_F(HeadlessRunner, RefusesRunsItCannotDoWithTheOptionNamed) {
         {"--frames 3 --screenshot " + (dir.path() / "missing" / "shot.png").string(), "does not exist"},
         {"--headless --frames 3 --screenshot " + (dir.path() / "shot.png").string(), "--headless excludes --screenshot"},
         {"--headless --frames 3 --input-script " + script.string(), "line 2"},
-        {"--headless --autopilot --level 99", "level 99 has no car on a path to follow"},
+        {"--headless --autopilot --level 99", "--level 99: there is no such level (the levels are 0 to 14)"},
+        {"--headless --frames 3 --level 15", "--level 15: there is no such level"},
         {"--headless --autopilot --scene 1", "scene 1 is not the level scene"},
     };
     for (const auto& [arguments, message] : cases) {

@@ -53,7 +53,7 @@ TEST_P(AutopilotFinish, SavesProgressAndFillsTheCompletePanel) {
     double panelAt = -1.0, buttonsAt = -1.0;
     int coinsAtRating = -1, coinsAtCash = -1;
     float timeAtRating = 0.0f;
-    for (int frame = 0; frame < 60 * 50 && !run.step(engine()); ++frame) {
+    for (int frame = 0; frame < 150 * 50 && !run.step(engine()); ++frame) {
         frames(1);
         if (c.spoilRun && !spoiled && !gh.useTimer) {
             spoiled = true;
@@ -122,6 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, AutopilotFinish,
                          testing::Values(FinishCase{0, 0, 1, 0, false},   // the highest unlocked level
                                          FinishCase{1, 5, 5, 0, false},   // an earlier level unlocks nothing
                                          FinishCase{2, 2, 3, 0, false},
+                                         FinishCase{13, 13, 14, 0, false},  // the last unlock
+                                         FinishCase{14, 14, 14, 0, false},  // the last level unlocks nothing more
                                          FinishCase{0, 4, 4, 3, true}),   // a worse replay overwrites the stars
                          caseName);
 
@@ -136,7 +138,7 @@ TEST_P(HumanAutopilotFinish, FinishesInTimeOnTheKeys) {
     auto* car = vehicle().getComponent<eng::VehicleController>();
     ASSERT_NE(car, nullptr);
     float leftmost = 0.0f, rightmost = 0.0f;
-    for (int frame = 0; frame < 60 * 50 && !run.step(engine()); ++frame) {
+    for (int frame = 0; frame < 150 * 50 && !run.step(engine()); ++frame) {
         frames(1);
         leftmost = std::min(leftmost, car->keySteer());
         rightmost = std::max(rightmost, car->keySteer());
@@ -150,6 +152,27 @@ TEST_P(HumanAutopilotFinish, FinishesInTimeOnTheKeys) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, HumanAutopilotFinish, testing::Values(0, 1, 2),
                          [](const testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+using EveryLevel = LevelFixture;
+
+// Every level record, by the ideal autopilot: finished in time, with the time and the coin star.
+// (The "human" one must finish the first three, above; the later ones are allowed to beat it.)
+TEST_F(EveryLevel, TheIdealAutopilotFinishesItInTimeWithThreeStars) {
+    loadLevel(0);
+    const size_t count = level().levels_Data.size();
+    ASSERT_GE(count, 15u) << "the level map offers fifteen levels";
+    for (size_t lv = 0; lv < count; ++lv) {
+        const std::string name = level().levels_Data.at(lv).name;
+        SCOPED_TRACE(name);
+        endEngine();
+        loadLevel(static_cast<int>(lv));
+        game::AutopilotRun run(static_cast<int>(lv));
+        for (int frame = 0; frame < 150 * 50 && !run.step(engine()); ++frame) frames(1);
+        ASSERT_TRUE(run.outcome().has_value()) << "no outcome in 150 s";
+        EXPECT_TRUE(run.outcome()->finished) << run.outcome()->json();
+        EXPECT_EQ(run.outcome()->stars, 3) << run.outcome()->json();
+    }
+}
 
 using LevelFinish = LevelFixture;
 

@@ -172,15 +172,32 @@ TEST_F(LevelFailure, TheOfferRunsOutAndItsCloseButtonLeadsToTheFailedPanel) {
     EXPECT_FALSE(level().levelFailPanel->activeSelf());
 }
 
-TEST_F(LevelFailure, AVideoWatchedAfterTheOfferRanOutContinuesWithTheGameStillStopped) {
+// The offer stops the game when it runs out; a video watched then must still continue the level:
+// running at time scale 1, with the offer and its close button gone, and a later offer counting
+// its full 10 s again.
+TEST_F(LevelFailure, AVideoWatchedAfterTheOfferRanOutContinuesTheRunningLevelWithTheOfferClosed) {
     fallUnder(2);
     ASSERT_TRUE(runUntil([&] { return timeScale() == 0.0f; }, 11 * 50));
+    ASSERT_TRUE(shown(kClose));
     videoAds().setReady(true);
     act(kWatch);
     frames(1);
     EXPECT_FALSE(shown(kOffer));
     EXPECT_FALSE(body().isKinematic());
-    EXPECT_EQ(timeScale(), 0.0f) << "the continue leaves the time scale as it was";
+    EXPECT_EQ(timeScale(), 1.0f) << "the continue leaves the game running";
+    EXPECT_FALSE(object(kClose).activeSelf()) << "the close button goes with the offer";
+    EXPECT_TRUE(shown("Canvas/GameplayPanel"));
+    const float timeLeft = level().currentLevel_Ttime;
+    runGame(1.0);
+    EXPECT_LT(level().currentLevel_Ttime, timeLeft - 0.5f) << "the level's timer runs again";
+
+    const eng::vec3 c = level().coins.at(2)->transform().position();
+    teleport({c.x, failVolumeTop() + 2.0f, c.z});
+    ASSERT_TRUE(runUntil([&] { return shown(kOffer); }, 60)) << "a second fall offers a continue again";
+    runGame(1.0);
+    EXPECT_FALSE(shown(kClose)) << "with no close button until the new offer runs out";
+    EXPECT_NEAR(countdown().totalTime, 9.0f, 3 * kFrame);
+    EXPECT_EQ(timeScale(), 1.0f);
 }
 
 TEST_F(LevelFailure, RunningOutOfTimeFailsWithoutAFallAndTheContinueDoesNotRespawn) {

@@ -89,7 +89,7 @@ TEST_F(DrivingScreen, TheGoalsGoAfterThreeSecondsOfGameTimeAndAPauseHoldsThem) {
     loadLevel(0);
     frames(1);
     EXPECT_EQ(object(std::string(kBanner) + "/Stars").getComponent<eng::Text>()->text,
-              "★ finish  ·  ★ 7 of 10 coins  ·  ★ 9 s left");
+              "★ finish  ·  ★ 7 of 10 coins  ·  ★ 10 s left");
     runGame(1.0);
     act("tap Escape");
     ASSERT_EQ(timeScale(), 0.0f);

@@ -28,8 +28,11 @@ namespace {
 
 using eng::vec3;
 
-constexpr float kOffsets[] = {-3.0f, 3.0f};  // metres right of the centre line
-constexpr float kRunUp = 35.0f;              // metres driven before the curve's first join
+constexpr float kOffsets[] = {-3.0f, 3.0f};  // metres right of the centre line, on a road at least 8.5 m wide
+constexpr float kWideRoad = 8.5f;            // metres of road that take the full kOffsets
+constexpr float kEdgeRoom = 2.0f;            // metres a narrower road keeps between the car's middle and its edge
+constexpr float kRunUps[] = {35.0f, 25.0f, 15.0f};  // metres driven before the curve's first join, the
+                                                    // longest with road under its start (no gap, no hurdle)
 constexpr float kBefore = 10.0f;             // metres before a join where its entry speed is taken
 constexpr float kAfter = 12.0f;              // metres past a join that it must keep its speed over
 
@@ -142,6 +145,21 @@ protected:
             }
         }
         return out;
+    }
+
+    // The road's width in this level, metres (its ribbons all share one).
+    float roadWidth() {
+        for (auto* mr : engine().scene().findObjectsOfType<eng::MeshRenderer>())
+            if (mr->mesh.kind == "ribbon") return mr->mesh.width;
+        return 0.0f;
+    }
+    bool roadUnder(const PathRuler& ruler, float metres, float offset) {
+        const size_t i = std::clamp<size_t>(ruler.indexAt(metres), 1, ruler.points.size() - 1);
+        const vec3 a = ruler.points[i - 1], b = ruler.points[i];
+        const vec3 spot = a + (b - a) * std::clamp((metres - ruler.at[i - 1]) / glm::distance(a, b), 0.0f, 1.0f) +
+                          game::rightOfTravel(a, b) * offset;
+        const auto hit = engine().get<eng::PhysicsWorld>().raycast(spot + vec3(0, 4, 0), vec3(0, -1, 0), 12.0f);
+        return hit.has_value() && hit->point.y > spot.y - 0.5f;
     }
 
     // Puts the car on the road `metres` along the path and `offset` right of it, facing along the
@@ -261,17 +279,27 @@ TEST_F(LevelRoad, ACarOffTheCentreLineKeepsItsSpeedThroughEveryCurveJoin) {
         EXPECT_FALSE(stretches.empty()) << "the level has no banked curve to test";
         for (const BankedStretch& s : stretches) {
             const float speed = speeds.at(ruler.indexAt((s.begins + s.ends) * 0.5f));
-            for (float offset : kOffsets) {
+            for (float wide : kOffsets) {
                 endEngine();  // each drive starts on a fresh level: a fall ends the run
                 loadLevel(static_cast<int>(lv));
+                // The first levels' roads are wide enough for the full offset; a narrower one keeps
+                // kEdgeRoom between the car and its edge, as a car driven to finish it would.
+                const float w = roadWidth();
+                const float offset = w >= kWideRoad ? wide : std::copysign(w / 2.0f - kEdgeRoom, wide);
+                float runUp = kRunUps[0];
+                for (float r : kRunUps)
+                    if (roadUnder(ruler, std::max(0.0f, s.begins - r), offset)) {
+                        runUp = r;
+                        break;
+                    }
                 // A hurdle in the run-up stands still: the car would leave it off the line it drives.
-                for (auto* hurdle : engine().scene().findObjectsOfType<game::HurdleMover>()) hurdle->offset = vec3(0.0f);
+                for (auto* hurdle : engine().scene().findObjectsOfType<game::HurdleMover>()) hurdle->offset = hurdle->swing = vec3(0.0f);
                 frames(5);
                 auto& pilot = vehicle().addComponent<game::Autopilot>();
                 const auto& car = *vehicle().getComponent<eng::VehicleController>();
                 pilot.lateralOffset = offset;
                 pilot.steadySpeed = speed;
-                placeOnRoad(ruler, std::max(0.0f, s.begins - kRunUp), offset, speed);
+                placeOnRoad(ruler, std::max(0.0f, s.begins - runUp), offset, speed);
                 JoinPass passes[2];
                 const float joins[2] = {s.begins, s.ends};
                 for (int frame = 0; frame < 30 * 50 && !passes[1].reached && timeScale() > 0.0f; ++frame) {

@@ -29,7 +29,7 @@ using LevelRun = LevelFixture;
 
 TEST_F(LevelRun, BackKeyPausesAndResumesTheCountDown) {
     loadLevel(0);
-    EXPECT_EQ(level().timerText->text, "25") << "before the first frame the limit is shown as it is";
+    EXPECT_EQ(level().timerText->text, "30") << "before the first frame the limit is shown as it is";
     frames(5);
     EXPECT_EQ(level().coinsText->text, "0/10");
     const int interstitials = primaryAds().shows(eng::ScriptedAd::Interstitial);

@@ -1,13 +1,15 @@
 // The vehicle's trigger tasks on the real level content: coins, time pickups, boosts, breakable
-// crates, the airborne pull, and riding a moving hurdle.
+// crates, the finish, the airborne pull, and riding a moving hurdle.
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/prefs_store.h"
 #include "engine/ui/text.h"
 #include "game/driving/player_extra_task_handler.h"
+#include "game/flow/saved_keys.h"
 #include "game/level/gameplay_handler.h"
 #include "tests/game/level/level_fixture.h"
 
@@ -61,7 +63,7 @@ TEST_F(Triggers, ATimePickupAddsTwentySecondsWithTheCoinSoundAndNoCoin) {
 TEST_F(Triggers, ABoostRunsTheGameFasterForSevenSecondsOfGameTime) {
     eng::GameObject* flames = player().boostParticle;
     ASSERT_NE(flames, nullptr);
-    teleport(at("SkyRunData/BoostVolume1"));
+    teleport(at("SkyRunData/Boost1/Volume"));
     frames(1);
     const double start = engine().time().time;
     EXPECT_EQ(timeScale(), 1.3f);
@@ -73,7 +75,7 @@ TEST_F(Triggers, ABoostRunsTheGameFasterForSevenSecondsOfGameTime) {
     runGame(3.0);
     teleport(kStart);  // leave the volume and enter it again within the boost
     frames(2);
-    teleport(at("SkyRunData/BoostVolume1"));
+    teleport(at("SkyRunData/Boost1/Volume"));
     frames(1);
     ASSERT_TRUE(runUntil([&] { return timeScale() == 1.0f; }, 400));
     EXPECT_NEAR(engine().time().time - start, 7.0, 2 * kFrame * 1.3) << "the second boost does not lengthen the first";
@@ -84,7 +86,7 @@ TEST_F(Triggers, ABoostRunsTheGameFasterForSevenSecondsOfGameTime) {
 }
 
 TEST_F(Triggers, PausingDuringABoostResumesAtNormalSpeedWhileTheFlamesStayUntilTheBoostEnds) {
-    teleport(at("SkyRunData/BoostVolume1"));
+    teleport(at("SkyRunData/Boost1/Volume"));
     frames(1);
     ASSERT_EQ(timeScale(), 1.3f);
     act("tap Escape");
@@ -118,6 +120,25 @@ TEST_F(Triggers, LeavingTheGroundStartsTheAirbornePull) {
     // Gravity alone would reach about -5 m/s; the pull of 50 m/s² adds about -25.
     EXPECT_LT(body().velocity().y, -25.0f);
     EXPECT_GT(body().velocity().y, -35.0f);
+}
+
+// A car that bounces back through the finish within a second enters it twice: the level still
+// completes once, with no fault, and the complete panel comes up as after one entry.
+TEST_F(Triggers, EnteringTheFinishTwiceWithinASecondCompletesTheLevelOnce) {
+    const eng::vec3 finish = at("Finish/EndVolume");
+    teleport(finish);
+    frames(2);
+    teleport(finish - eng::vec3(0.0f, 0.0f, 12.0f));
+    frames(5);
+    teleport(finish);  // back in, 0.14 s after the first entry
+    frames(2);
+    const size_t linesBefore = engine().log().lines().size();
+    runGame(6.0);  // past the finish delay and the completion's 3 s
+    for (size_t i = linesBefore; i < engine().log().lines().size(); ++i)
+        EXPECT_EQ(engine().log().lines()[i].rfind("error", 0), std::string::npos) << engine().log().lines()[i];
+    EXPECT_TRUE(shown("Canvas/LevelCompletePanel"));
+    EXPECT_FALSE(object(vehicle().name() + "/All Audio Sources").activeSelf()) << "the vehicle is silenced";
+    EXPECT_EQ(prefs().getInt(game::kMaxClearedLevelNo), 1);
 }
 
 using HurdleRide = LevelFixture;

@@ -1,0 +1,61 @@
+#include "game/ghost/ghost_replay_run.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/platform/prefs_store.h"
+#include "game/flow/saved_keys.h"
+#include "game/ghost/ghost_racer.h"
+#include "game/ghost/run_file.h"
+#include "game/menu/ui_handler.h"
+
+namespace game {
+
+bool GhostReplayRun::prepare(eng::Engine& engine) {
+    std::ifstream f(path_, std::ios::binary);
+    if (!f) {
+        refusal_ = "--ghost: cannot read " + path_;
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    char c;
+    while (bytes.size() <= kMaxRunFileBytes && f.get(c)) bytes.push_back(uint8_t(c));
+    RunReadResult r = parseRun(bytes, std::nullopt, std::nullopt, std::nullopt);
+    if (!r.run) {
+        refusal_ = "--ghost: " + path_ + ": " + r.problem;
+        return false;
+    }
+    level_ = r.run->level;
+    recorded_ = int(r.run->samples.size());
+    UIHandler::levelSelected = level_;
+    engine.get<eng::PrefsStore>().setInt(selectedItemKey(0), r.run->car);
+    GhostRacer::replayNext = std::move(r.run);
+    return true;
+}
+
+bool GhostReplayRun::step(eng::Engine& engine) {
+    if (!refusal_.empty()) return true;
+    ++frames_;
+    auto* racer = engine.scene().findObjectOfType<GhostRacer>();
+    if (!racer || !racer->replaying()) {
+        if (frames_ > 1) refusal_ = "--ghost: the level scene did not open with the run's level and car";
+        return frames_ > 1;
+    }
+    const ReplayOutcome& o = racer->replayOutcome();
+    compared_ = o.steps;
+    maxDistance_ = o.maxDistance;
+    maxAtStep_ = o.maxAtStep;
+    return o.done;
+}
+
+std::string GhostReplayRun::json() const {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "{\"ghost\":\"%s\",\"level\":%d,\"recorded_steps\":%d,\"compared_steps\":%d,\"max_distance_m\":%.4f,\"at_step\":%d}",
+                  path_.c_str(), level_, recorded_, compared_, maxDistance_, maxAtStep_);
+    return buf;
+}
+
+}  // namespace game

@@ -1,0 +1,116 @@
+// The best-run file: a damaged, cut, foreign or outdated file is ignored with one warning naming
+// it and never read past its end; a new run replaces the best only when it finished faster.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "game/ghost/run_file.h"
+#include "tests/game/level/temp_dir.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+game::RunRecord run(int finishStep, int level = 0, uint64_t layout = 77) {
+    game::RunRecord r;
+    r.level = level;
+    r.layout = layout;
+    game::RunSample s;
+    for (int i = 0; i < finishStep; ++i) {
+        s.position = {0.0f, 1.0f, float(i) * 0.5f};
+        s.input.throttle = 1.0f;
+        r.add(s);
+    }
+    r.finishStep = finishStep;
+    r.splitSteps = {finishStep / 2};
+    return r;
+}
+
+void write(const std::filesystem::path& p, const Bytes& b) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+// Puts a valid checksum back after a deliberate change, so that the check behind it is reached.
+void reseal(Bytes& b) {
+    const uint32_t c = game::crc32(std::span<const uint8_t>(b).first(b.size() - 4));
+    for (int i = 0; i < 4; ++i) b[b.size() - 4 + size_t(i)] = uint8_t(c >> (8 * i));
+}
+
+struct BadFileCase {
+    const char* name;
+    std::function<void(Bytes&)> spoil;
+    const char* problem;  // in the warning
+};
+
+TEST(RunFile, ABadFileIsIgnoredWithOneWarning) {
+    const BadFileCase cases[] = {
+        {"empty", [](Bytes& b) { b.clear(); }, "not a run file"},
+        {"not ours", [](Bytes& b) { b.assign({'P', 'K', 3, 4, 0, 0}); }, "not a run file"},
+        {"cut in the header", [](Bytes& b) { b.resize(5); }, "truncated"},
+        {"cut in the samples", [](Bytes& b) { b.resize(b.size() / 2); }, "checksum mismatch"},
+        {"last byte lost", [](Bytes& b) { b.pop_back(); }, "checksum mismatch"},
+        {"a flipped bit", [](Bytes& b) { b[b.size() / 2] ^= 0x10; }, "checksum mismatch"},
+        {"a newer version", [](Bytes& b) { b[4] = 9; }, "version 9, this game reads 1"},
+        {"another level layout", [](Bytes& b) { b[10] ^= 0xFF; reseal(b); }, "another level layout"},
+        {"another level", [](Bytes& b) { b[6] = 3; reseal(b); }, "recorded on level 3"},
+        {"a sample count past the limit", [](Bytes& b) { b[18] = 0xFF; b[19] = 0xFF; b[20] = 0xFF; reseal(b); }, "out of range"},
+        {"more samples than the bytes hold", [](Bytes& b) { b[18] = 0x00; b[19] = 0x40; b[20] = 0x01; b[22] = 0; reseal(b); },
+         "sample stream damaged"},
+        {"a payload size past the end", [](Bytes& b) { b[33] ^= 0x01; reseal(b); }, "truncated"},
+    };
+    gametest::TempDir dir;
+    const std::string path = (dir.path() / "runs" / "level0_car0.run").string();
+    for (const BadFileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = game::serialiseRun(run(400));
+        c.spoil(bytes);
+        write(path, bytes);
+        eng::Log log;
+        log.setEchoToStderr(false);
+        EXPECT_FALSE(game::loadRunFile(path, 0, 0, 77, log));
+        EXPECT_EQ(log.count(eng::LogLevel::Warning), 1);
+        EXPECT_EQ(log.count(eng::LogLevel::Warning, path), 1) << "the warning names the file";
+        EXPECT_EQ(log.count(eng::LogLevel::Warning, c.problem), 1) << "and says what is wrong";
+    }
+}
+
+TEST(RunFile, NoFileIsNoBestYetAndSaysNothing) {
+    gametest::TempDir dir;
+    eng::Log log;
+    log.setEchoToStderr(false);
+    EXPECT_FALSE(game::loadRunFile((dir.path() / "absent.run").string(), 0, 0, 77, log));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(RunFile, TheBestIsReplacedOnlyByAFasterRun) {
+    struct Case {
+        const char* name;
+        int stored;    // finish steps of the stored best; 0 none, -1 a damaged file
+        int newRun;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"no best yet", 0, 900, true},     {"faster", 900, 850, true},         {"slower", 900, 950, false},
+        {"a tie keeps the first", 900, 900, false}, {"the stored one is damaged", -1, 990, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gametest::TempDir dir;
+        const std::string path = game::bestRunPath(dir.path().string(), 0, 0);
+        if (c.stored > 0) write(path, game::serialiseRun(run(c.stored)));
+        if (c.stored < 0) write(path, {'T', 'V', 'R', 'N', 1, 0, 0});
+        eng::Log log;
+        log.setEchoToStderr(false);
+        EXPECT_EQ(game::keepIfFaster(path, run(c.newRun), 77, log), c.replaced);
+        const auto kept = game::loadRunFile(path, 0, 0, 77, log);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->finishStep, c.replaced ? c.newRun : c.stored);
+        EXPECT_FALSE(std::filesystem::exists(path + ".tmp")) << "the temporary file is renamed into place";
+    }
+}
+
+}  // namespace
