@@ -10,21 +10,13 @@
 #include "engine/platform/prefs_store.h"
 #include "game/driving/player_extra_task_handler.h"
 #include "game/game_classes.h"
+#include "tests/game/class_wide_values.h"
 #include "game/level/gameplay_handler.h"
 #include "game/menu/ui_handler.h"
 #include "game/services/ad_initialize.h"
 #include "game/services/ads_manager.h"
 
 namespace gametest {
-
-namespace {
-void resetClassWideValues() {
-    game::UIHandler::levelSelected = 0;
-    game::GameplayHandler::fromNextGButton = false;
-    game::GameplayHandler::fromNextLButton = false;
-    game::adInitialize::initializeOnce = true;
-}
-}  // namespace
 
 void LevelFixture::SetUp() {
     resetClassWideValues();

@@ -7,6 +7,7 @@
 #include "engine/platform/ads/scripted_primary_network.h"
 #include "engine/platform/prefs_store.h"
 #include "game/game_classes.h"
+#include "tests/game/class_wide_values.h"
 #include "game/level/gameplay_handler.h"
 #include "game/menu/menu_loading_screen.h"
 #include "game/menu/ui_handler.h"
@@ -14,16 +15,6 @@
 #include "game/services/ads_manager.h"
 
 namespace gametest {
-
-namespace {
-void resetClassWideValues() {
-    game::UIHandler::levelSelected = 0;
-    game::GameplayHandler::fromNextGButton = false;
-    game::GameplayHandler::fromNextLButton = false;
-    game::MenuLoadingScreen::escapeStatus = true;
-    game::adInitialize::initializeOnce = true;
-}
-}  // namespace
 
 void MenuFixture::SetUp() {
     resetClassWideValues();
