@@ -8,7 +8,8 @@ constexpr const char* kVAlign[] = {"top", "middle", "bottom"};
 constexpr const char* kSprite[] = {"none",    "rect",       "roundedRect", "circle",  "ring",      "star",
                                    "pause",   "play",       "next",        "restart", "home",      "camera",
                                    "arrowLeft", "arrowRight", "arrowUp",   "arrowDown", "coin",    "clock",
-                                   "lock",    "check",      "close",       "gear",    "flame"};
+                                   "lock",    "check",      "close",       "gear",    "flame",
+                                   "share"};
 constexpr const char* kFill[] = {"none", "horizontal", "vertical", "radial"};
 static_assert(std::size(kSprite) == static_cast<size_t>(SpriteKind::Count));
 }  // namespace

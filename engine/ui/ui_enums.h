@@ -18,7 +18,7 @@ enum class VAlign { Top, Middle, Bottom };
 enum class SpriteKind {
     None, Rect, RoundedRect, Circle, Ring, Star,
     Pause, Play, Next, Restart, Home, Camera, ArrowLeft, ArrowRight, ArrowUp, ArrowDown,
-    Coin, Clock, Lock, Check, Close, Gear, Flame,
+    Coin, Clock, Lock, Check, Close, Gear, Flame, Share,
     Count
 };
 

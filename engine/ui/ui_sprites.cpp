@@ -190,6 +190,16 @@ void drawSprite(UiPainter& p, SpriteKind kind, const UiBox& box, Color c, float 
         }
         case SpriteKind::Gear: gear(p, g, c); break;
         case SpriteKind::Flame: flame(p, g, c); break;
+        case SpriteKind::Share: {
+            // Three dots joined from the left one, the usual picture of passing something on.
+            const vec2 from = g.at(0.27f, 0.5f), up = g.at(0.72f, 0.23f), down = g.at(0.72f, 0.77f);
+            const vec2 a[] = {from, up};
+            const vec2 b[] = {from, down};
+            p.polyline(a, c, g.len(0.08f));
+            p.polyline(b, c, g.len(0.08f));
+            for (const vec2 dot : {from, up, down}) p.circle(dot, g.len(0.13f), c);
+            break;
+        }
         default: break;
     }
 }

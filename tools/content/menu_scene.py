@@ -206,7 +206,7 @@ def extra_panels():
         ]),
     ])
     corner = node("CornerButtons", [stretch()], [
-        button("Share", "Share", [bind("ExtraButtonsCodeHandler", target=MENU, string="Share")], (1.0, 0.0), (180, 64), (-110, 50), font=26, icon="Next"),
+        button("Share", "Share", [bind("ExtraButtonsCodeHandler", target=MENU, string="Share")], (1.0, 0.0), (180, 64), (-110, 50), font=26, icon="Share"),
         button("MoreGamesButton", "More", [bind("ExtraPanelsHandlerButton", target=MENU, int=1)], (1.0, 0.0), (180, 64), (-110, 128), font=26, icon="Play"),
         button("Settings", "", [bind("ExtraPanelsHandlerButton", target=MENU, int=2)], (1.0, 0.0), (64, 64), (-168, 206), icon="Gear"),
     ])
