@@ -1,8 +1,9 @@
 // The remote-configuration client: boolean switches under string keys that an operator's server
 // (or a local file) sets, read by the game at its ad events. Owned by the engine context; every call
 // is made on the main thread. A fetch runs on a worker thread of its own and never blocks a frame;
-// its completion, like the dependency check's, is delivered only by poll(), which the main loop calls
-// once per frame, so no callback ever runs on the worker.
+// its completion, like the dependency check's, is delivered only by poll(), so no callback ever runs
+// on the worker. Provided to the engine (engine.provide), the client is a frame service whose
+// beginFrame polls, once per frame.
 //
 // Values live in three layers: defaults (setDefaults), fetched (the last accepted document, not yet
 // read by anyone) and active (what getBool reads). activate() makes the fetched values the active
@@ -34,6 +35,8 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "engine/core/service.h"
 
 namespace eng {
 
@@ -72,7 +75,7 @@ const char* toString(DependencyStatus status);
 const char* toString(FetchStatus status);
 const char* toString(FetchFailureReason reason);
 
-class RemoteConfig {
+class RemoteConfig : public Service {
 public:
     static constexpr std::size_t kMaxDocumentBytes = 1u << 20;
 
@@ -83,7 +86,7 @@ public:
     // `keptFile` is where activated values are kept (empty: nowhere, for tests); it is read now.
     RemoteConfig(Log& log, RemoteConfigSettings settings, std::string keptFile, Clock clock = {});
     // Waits for a running fetch (at most about twice the timeout); its completion is dropped.
-    ~RemoteConfig();
+    ~RemoteConfig() override;
     RemoteConfig(const RemoteConfig&) = delete;
     RemoteConfig& operator=(const RemoteConfig&) = delete;
 
@@ -108,6 +111,7 @@ public:
 
     // Runs the completions that are due, on the calling (main) thread. Once per frame.
     void poll();
+    void beginFrame() override { poll(); }
 
     int requestsStarted() const { return requestsStarted_; }  // requests handed to the worker in this run
     // Whether the worker has a result waiting for poll(); any thread. For tests.

@@ -8,6 +8,7 @@
 
 #include <thread>
 
+#include "engine/core/engine.h"
 #include "remote_config_fixture.h"
 
 namespace remotetest {
@@ -252,6 +253,18 @@ TEST_F(RemoteConfigTest, CompletionsRunOnlyInsidePollOnTheMainThread) {
     EXPECT_EQ(checks, 1);
     EXPECT_EQ(ranOn, mainThread);
     EXPECT_EQ(server.requests(), 1);
+}
+
+TEST_F(RemoteConfigTest, AsAnEngineServiceItIsPolledEveryFrame) {
+    server.serve({200, R"({"interstitial_store": true})"});
+    eng::Engine engine(eng::EngineDef{dir.string(), "", false});
+    auto& rc = engine.provide(client(settings(server.url())));
+    bool done = false;
+    rc.fetch(0, [&](const eng::LastFetchInfo&) { done = true; });
+    while (!rc.resultWaiting()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(done);
+    engine.runFrame(1.0f / 60.0f);
+    EXPECT_TRUE(done);
 }
 
 TEST_F(RemoteConfigTest, TheDependencyCheckIsAvailableUnlessADoubleSaysOtherwise) {
