@@ -1,5 +1,7 @@
 // The remote switches the game reads at its ad events: booleans under string keys, false unless
-// fetched values say otherwise. An engine service (engine.provide); without one every switch is off.
+// fetched values say otherwise. An engine service (engine.provide) that tests set by hand; without
+// it the switches are those of the engine's remote-configuration client, and without that every
+// switch is off.
 #pragma once
 
 #include <string>
@@ -24,7 +26,7 @@ private:
     std::unordered_map<std::string, bool> values_;
 };
 
-// The switch `key` of the engine's RemoteSwitches; false without the service.
+// The switch `key` of the engine's RemoteSwitches, else of its RemoteConfig; false without either.
 bool remoteSwitch(const eng::Engine& engine, std::string_view key);
 
 }  // namespace game

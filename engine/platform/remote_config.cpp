@@ -1,0 +1,285 @@
+#include "engine/platform/remote_config.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/platform/http_fetcher.h"
+
+namespace eng {
+
+namespace {
+
+double systemNow() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::string utcText(double epochSeconds) {
+    const auto t = static_cast<std::time_t>(epochSeconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &tm);
+    return text;
+}
+
+bool isWebUrl(std::string_view url) { return url.find("://") != std::string_view::npos; }
+
+}  // namespace
+
+struct RemoteConfig::Reply {
+    FetchReply fetched;
+};
+
+RemoteConfigSettings loadRemoteConfigSettings(const std::string& path, Log& log) {
+    RemoteConfigSettings settings;
+    std::ifstream in(path);
+    if (!in) {
+        log.warning("Remote configuration settings '" + path + "' cannot be read; no fetch will succeed");
+        return settings;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    const auto number = [&](const char* key, double& into) {
+        if (!doc.contains(key)) return true;
+        if (!doc[key].is_number() || doc[key].get<double>() < 0) return false;
+        into = doc[key].get<double>();
+        return true;
+    };
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("url") || !doc["url"].is_string() ||
+        !number("minimumFetchIntervalSeconds", settings.minimumFetchIntervalSeconds) ||
+        !number("timeoutSeconds", settings.timeoutSeconds)) {
+        log.warning("Remote configuration settings '" + path +
+                    "' are not {\"url\": text, \"minimumFetchIntervalSeconds\": s, \"timeoutSeconds\": s}; no fetch will succeed");
+        return RemoteConfigSettings{};
+    }
+    settings.url = doc["url"].get<std::string>();
+    if (!settings.url.empty() && !isWebUrl(settings.url) && std::filesystem::path(settings.url).is_relative())
+        settings.url = (std::filesystem::path(path).parent_path() / settings.url).string();
+    return settings;
+}
+
+std::optional<std::map<std::string, bool>> parseSwitchDocument(std::string_view text, std::string& why) {
+    if (text.size() > RemoteConfig::kMaxDocumentBytes) {
+        why = "the document is larger than " + std::to_string(RemoteConfig::kMaxDocumentBytes) + " bytes";
+        return std::nullopt;
+    }
+    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        why = "the document is not JSON";
+        return std::nullopt;
+    }
+    if (!doc.is_object()) {
+        why = "the document is not a JSON object of switches";
+        return std::nullopt;
+    }
+    std::map<std::string, bool> values;
+    for (const auto& [key, value] : doc.items()) {
+        if (!value.is_boolean()) {
+            why = "the switch '" + key + "' is not a boolean";
+            return std::nullopt;
+        }
+        values[key] = value.get<bool>();
+    }
+    return values;
+}
+
+const char* toString(DependencyStatus status) {
+    return status == DependencyStatus::Available ? "Available" : "Unavailable";
+}
+
+const char* toString(FetchStatus status) {
+    switch (status) {
+        case FetchStatus::None: return "None";
+        case FetchStatus::Success: return "Success";
+        case FetchStatus::Failure: return "Failure";
+        case FetchStatus::Pending: return "Pending";
+    }
+    return "?";
+}
+
+const char* toString(FetchFailureReason reason) {
+    switch (reason) {
+        case FetchFailureReason::None: return "None";
+        case FetchFailureReason::Invalid: return "Invalid";
+        case FetchFailureReason::Throttled: return "Throttled";
+        case FetchFailureReason::Error: return "Error";
+    }
+    return "?";
+}
+
+RemoteConfig::RemoteConfig(Log& log, RemoteConfigSettings settings, std::string keptFile, Clock clock)
+    : log_(log), settings_(std::move(settings)), keptFile_(std::move(keptFile)),
+      clock_(clock ? std::move(clock) : Clock(systemNow)) {
+    readKeptFile();
+}
+
+RemoteConfig::~RemoteConfig() {
+    if (worker_.joinable()) worker_.join();
+}
+
+void RemoteConfig::checkDependencies(DependencyDone done) {
+    const DependencyStatus status = dependencyCheck_ ? dependencyCheck_() : DependencyStatus::Available;
+    if (done) due_.push_back([done = std::move(done), status] { done(status); });
+}
+
+void RemoteConfig::fetch(double cacheExpirationSeconds, FetchDone done) {
+    if (worker_.joinable()) {  // a request is in flight: share its result
+        if (done) waitingFetches_.push_back(std::move(done));
+        return;
+    }
+    if (done) waitingFetches_.push_back(std::move(done));
+    const double t = now();
+    if (info_.fetchTime > 0 && cacheExpirationSeconds > 0 && t < info_.fetchTime + cacheExpirationSeconds) {
+        complete(FetchStatus::Success, FetchFailureReason::None, "");
+        return;
+    }
+    if (lastRequestTime_ >= 0 && t < lastRequestTime_ + settings_.minimumFetchIntervalSeconds)
+        info_.throttledEnd = std::max(info_.throttledEnd, lastRequestTime_ + settings_.minimumFetchIntervalSeconds);
+    if (t < info_.throttledEnd) {
+        complete(FetchStatus::Failure, FetchFailureReason::Throttled,
+                 "Remote configuration fetch throttled until " + utcText(info_.throttledEnd));
+        return;
+    }
+    if (settings_.url.empty()) {
+        complete(FetchStatus::Failure, FetchFailureReason::Error, "Remote configuration has no URL to fetch from");
+        return;
+    }
+    info_.status = FetchStatus::Pending;
+    info_.reason = FetchFailureReason::None;
+    info_.detail.clear();
+    lastRequestTime_ = t;
+    ++requestsStarted_;
+    const HttpFetcher fetcher(settings_.timeoutSeconds, kMaxDocumentBytes);
+    worker_ = std::thread([this, fetcher, url = settings_.url] {
+        auto reply = std::make_unique<Reply>(Reply{fetcher.fetch(url)});
+        const std::lock_guard lock(mutex_);
+        reply_ = std::move(reply);
+    });
+}
+
+bool RemoteConfig::resultWaiting() const {
+    const std::lock_guard lock(mutex_);
+    return reply_ != nullptr;
+}
+
+void RemoteConfig::poll() {
+    std::unique_ptr<Reply> reply;
+    {
+        const std::lock_guard lock(mutex_);
+        reply = std::move(reply_);
+    }
+    if (reply) {
+        worker_.join();
+        finishFetch(*reply);
+    }
+    auto due = std::move(due_);
+    due_.clear();
+    for (auto& run : due) run();
+}
+
+void RemoteConfig::finishFetch(const Reply& reply) {
+    const FetchReply& r = reply.fetched;
+    switch (r.kind) {
+        case FetchReply::Kind::Ok: {
+            std::string why;
+            auto values = parseSwitchDocument(r.body, why);
+            if (!values) {
+                complete(FetchStatus::Failure, FetchFailureReason::Invalid,
+                         "Remote configuration from '" + settings_.url + "' refused: " + why);
+                return;
+            }
+            fetched_ = std::move(values);
+            info_.fetchTime = now();
+            complete(FetchStatus::Success, FetchFailureReason::None, "");
+            return;
+        }
+        case FetchReply::Kind::TooLarge:
+            complete(FetchStatus::Failure, FetchFailureReason::Invalid, "Remote configuration refused: " + r.error);
+            return;
+        case FetchReply::Kind::HttpStatus:
+            if (r.status == 429 || r.status == 503) {
+                const double wait = r.retryAfterSeconds >= 0 ? r.retryAfterSeconds : settings_.minimumFetchIntervalSeconds;
+                info_.throttledEnd = now() + wait;
+                complete(FetchStatus::Failure, FetchFailureReason::Throttled,
+                         "Remote configuration: " + r.error + ", throttled until " + utcText(info_.throttledEnd));
+                return;
+            }
+            [[fallthrough]];
+        case FetchReply::Kind::Error:
+            complete(FetchStatus::Failure, FetchFailureReason::Error, "Remote configuration fetch failed: " + r.error);
+            return;
+    }
+}
+
+void RemoteConfig::complete(FetchStatus status, FetchFailureReason reason, std::string detail) {
+    info_.status = status;
+    info_.reason = reason;
+    info_.detail = std::move(detail);
+    if (!info_.detail.empty()) log_.warning(info_.detail);
+    for (auto& done : waitingFetches_) due_.push_back([done = std::move(done), info = info_] { done(info); });
+    waitingFetches_.clear();
+}
+
+bool RemoteConfig::activate() {
+    if (!fetched_) return false;
+    active_ = std::move(*fetched_);
+    fetched_.reset();
+    writeKeptFile();
+    return true;
+}
+
+bool RemoteConfig::getBool(std::string_view key) const {
+    const std::string k(key);
+    if (const auto it = active_.find(k); it != active_.end()) return it->second;
+    if (const auto it = defaults_.find(k); it != defaults_.end()) return it->second;
+    return false;
+}
+
+void RemoteConfig::readKeptFile() {
+    if (keptFile_.empty()) return;
+    std::error_code ec;
+    if (!std::filesystem::exists(keptFile_, ec)) return;  // first launch: nothing activated yet
+    std::ifstream in(keptFile_, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string why;
+    auto values = in ? parseSwitchDocument(text.str(), why) : std::nullopt;
+    if (!values) {
+        log_.warning("Kept remote configuration '" + keptFile_ + "' ignored (" + (why.empty() ? "unreadable" : why) +
+                     "); starting from defaults");
+        return;
+    }
+    active_ = std::move(*values);
+}
+
+void RemoteConfig::writeKeptFile() {
+    if (keptFile_.empty()) return;
+    const std::string temp = keptFile_ + ".tmp";
+    const std::string text = nlohmann::json(active_).dump(2) + "\n";
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(keptFile_).parent_path(), ec);
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = f && std::fflush(f) == 0 && ok;
+    if (f) ok = std::fclose(f) == 0 && ok;
+    if (ok) {
+        std::filesystem::rename(temp, keptFile_, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        std::filesystem::remove(temp, ec);
+        log_.warning("Activated remote configuration cannot be kept in '" + keptFile_ +
+                     "'; it is active for this run only");
+    }
+}
+
+}  // namespace eng
