@@ -156,6 +156,7 @@ int runApp(int argc, char** argv, const GameDef& game) {
     std::chrono::steady_clock::time_point firstPresented;
     auto last = std::chrono::steady_clock::now();
     std::vector<std::pair<float, long long>> frameCosts;  // milliseconds of work of each frame after the first
+    std::vector<float> presentCosts;  // of which milliseconds in the swap, mostly waiting for the rasteriser
     for (long long frame = 1; opt.frames == 0 || frame <= opt.frames; ++frame) {
         const auto frameBegun = std::chrono::steady_clock::now();
         float dt = opt.frameSeconds;
@@ -187,10 +188,14 @@ int runApp(int argc, char** argv, const GameDef& game) {
         const bool done = stopSignal || app.quitRequested() || (game.finished && game.finished(engine)) ||
                           (opt.frames > 0 && frame == opt.frames);
         if (done && !opt.screenshot.empty()) render.requestScreenshot(opt.screenshot);
+        const auto presentBegun = std::chrono::steady_clock::now();
         if (window) render.present();
         ++framesRun;
-        if (window && firstFrameReported)
-            frameCosts.emplace_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - frameBegun).count(), frame);
+        if (window && firstFrameReported) {
+            const auto now = std::chrono::steady_clock::now();
+            frameCosts.emplace_back(std::chrono::duration<float, std::milli>(now - frameBegun).count(), frame);
+            presentCosts.push_back(std::chrono::duration<float, std::milli>(now - presentBegun).count());
+        }
         if (!firstFrameReported) {
             firstFrameReported = true;
             firstPresented = std::chrono::steady_clock::now();
@@ -212,8 +217,9 @@ int runApp(int argc, char** argv, const GameDef& game) {
         // The pacing of the run: a frame much longer than the usual one is a visible hitch.
         const auto longest = *std::max_element(frameCosts.begin(), frameCosts.end());
         std::nth_element(frameCosts.begin(), frameCosts.begin() + frameCosts.size() / 2, frameCosts.end());
-        std::snprintf(line, sizeof line, "longest frame %.1f ms (frame %lld), median %.1f ms", longest.first, longest.second,
-                      frameCosts[frameCosts.size() / 2].first);
+        std::nth_element(presentCosts.begin(), presentCosts.begin() + presentCosts.size() / 2, presentCosts.end());
+        std::snprintf(line, sizeof line, "longest frame %.1f ms (frame %lld), median %.1f ms (%.1f ms of it presenting)", longest.first,
+                      longest.second, frameCosts[frameCosts.size() / 2].first, presentCosts[presentCosts.size() / 2]);
         engine.log().info(line);
     }
     if (opt.headless) std::printf("%s\n", runSummary(engine).c_str());

@@ -430,6 +430,9 @@ void GlRenderer::endFrame() {
         if (const GlRenderTarget* t = targets_.get(frame_.target)) destination = t->fbo();
         else log_.warning("the frame's render target was destroyed; drawing to the window instead");
     }
+    // A window frame left unresolved is either superseded by this one or must be kept from it.
+    if (destination != 0) resolveToWindow();
+    resolvePending_ = false;
     const glm::ivec2 size = frame_.viewportSize;
     GLuint sceneFbo = destination;
     if (settings_.msaaSamples > 0) {
@@ -447,16 +450,37 @@ void GlRenderer::endFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     scenePass();
 
-    if (sceneFbo != destination) {
+    // A software rasteriser bins the whole frame and starts drawing only at a flush: flushed here,
+    // the scene is drawn on its threads while the UI is built on this one.
+    glFlush();
+    if (destination == 0) lastBackBufferSize_ = size;
+    if (sceneFbo != destination && destination != 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
         glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else if (sceneFbo != destination) {
+        // Resolving now would wait for the scene to be drawn; finishFrame does it once the UI is built.
+        resolvePending_ = true;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    if (destination == 0) lastBackBufferSize_ = size;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (lastBackBufferSize_.x > 0) glViewport(0, 0, lastBackBufferSize_.x, lastBackBufferSize_.y);
     stats_ = pending_;
 }
+
+void GlRenderer::resolveToWindow() {
+    if (!resolvePending_) return;
+    resolvePending_ = false;
+    if (!msaa_.fbo()) return;
+    const glm::ivec2 size = msaa_.size();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.fbo());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::finishFrame() { resolveToWindow(); }
 
 bool GlRenderer::readPixels(RenderTargetHandle target, PixelImage& out) {
     glm::ivec2 size = lastBackBufferSize_;
@@ -468,6 +492,7 @@ bool GlRenderer::readPixels(RenderTargetHandle target, PixelImage& out) {
         size = t->size();
     }
     if (size.x <= 0 || size.y <= 0) return false;
+    if (fbo == 0) resolveToWindow();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glReadBuffer(fbo ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -43,6 +43,7 @@ public:
     void submit(const DrawItem& item) override;
     void submitParticles(const ParticleEffect& effect) override;
     void endFrame() override;
+    void finishFrame() override;
 
     bool readPixels(RenderTargetHandle target, PixelImage& out) override;
     const RenderStats& stats() const override { return stats_; }
@@ -90,6 +91,7 @@ private:
     void scenePass();
     void skyPass();
     void drawCommands(const std::vector<DrawCommand>& commands);
+    void resolveToWindow();
     GLuint textureId(TextureHandle handle) const;
 
     HandlePool<GlMesh, MeshTag> meshes_;
@@ -122,6 +124,7 @@ private:
     ShadowVolume shadowVolume_;
     bool inFrame_ = false;
     glm::ivec2 lastBackBufferSize_{0};
+    bool resolvePending_ = false;  // the window's frame still sits in msaa_, bound for the UI to draw on
 
     std::vector<FrameMaterial> materials_;
     std::vector<FrameDraw> draws_;

@@ -157,6 +157,7 @@ void RenderSystem::render() {
 
 void RenderSystem::present() {
     if (!window_) return;
+    renderer_->finishFrame();
     if (!screenshotPath_.empty()) {
         if (renderer_->writeScreenshot(screenshotPath_)) engine_.log().info("screenshot written to " + screenshotPath_);
         screenshotPath_.clear();

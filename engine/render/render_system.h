@@ -41,6 +41,8 @@ public:
     const FrameParams& lastFrame() const { return frame_; }
 
     void render() override;
+    // See Renderer::finishFrame; present calls it when nothing did.
+    void finishFrame() { renderer_->finishFrame(); }
     // After the UI has drawn: screenshot, then present.
     void present();
 

@@ -66,9 +66,14 @@ public:
     virtual void submit(const DrawItem& item) = 0;
     virtual void submitParticles(const ParticleEffect& effect) = 0;
     virtual void endFrame() = 0;
+    // Resolves an antialiased window frame into the back buffer. Resolving waits for the scene to
+    // be drawn, so it is called as late as possible: after the CPU work that follows the scene
+    // (building the UI) and before anything more is drawn on the window. Further calls do nothing.
+    virtual void finishFrame() {}
 
     // The target (none: the back buffer) as last drawn; false when nothing can be read. Read the
-    // back buffer before Window::present: after the swap its contents are undefined.
+    // back buffer before Window::present: after the swap its contents are undefined. Reading the
+    // back buffer finishes the frame first.
     virtual bool readPixels(RenderTargetHandle target, PixelImage& out) = 0;
     // Writes the target as a PNG (same timing as readPixels); false, after one error line, when it cannot.
     bool writeScreenshot(const std::string& path, RenderTargetHandle target = {});

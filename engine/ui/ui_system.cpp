@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/ads/ad_networks.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/selectable.h"
@@ -417,6 +418,8 @@ void UiSystem::draw() {
     if (auto* networks = engine_.find<AdNetworks>(); networks && networks->houseStage())
         ads_.draw(painter, networks->houseStage()->screen(), screen_, networks->settings().videoLength);
     ImGui::Render();
+    // Built while the scene was being drawn; it goes on the window once the scene is resolved there.
+    if (auto* render = engine_.find<RenderSystem>()) render->finishFrame();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     // The font atlas lives on the GPU from the first frame on; its CPU copy (tens of MB) can go.
     ImGuiIO& io = ImGui::GetIO();

@@ -79,6 +79,35 @@ TEST_F(GlScene, QualityLevelsSwitchShadowsAndAntialiasingAtRunTime) {
     EXPECT_EQ(log.count(eng::LogLevel::Error), 0) << (log.lines().empty() ? "" : log.lines().back());
 }
 
+TEST_F(GlScene, HighKeepsAntialiasingUnderWhatTheUiDrawsOnTheWindow) {
+    // The UI finishes the frame and then draws on the window; here a magenta corner stands for it.
+    const auto overlay = [](eng::Renderer& r) {
+        r.finishFrame();
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 40, 30);
+        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        r.finishFrame();  // a second call must not resolve the scene over the overlay
+    };
+    renderer->setQuality(eng::Quality::Low);
+    const int lowBlend = render_test::edgeBlendPixels(render([](eng::Renderer&) {}, overlay));
+    renderer->setQuality(eng::Quality::High);
+    for (int frameNo = 0; frameNo < 2; ++frameNo) {
+        SCOPED_TRACE("frame " + std::to_string(frameNo));
+        const eng::PixelImage img = render([](eng::Renderer&) {}, overlay);
+        const glm::vec3 corner = patch(img, {20, 15});
+        EXPECT_GT(corner.r, 0.95f);
+        EXPECT_LT(corner.g, 0.05f);
+        EXPECT_GT(corner.b, 0.95f);
+        const int blended = render_test::edgeBlendPixels(img);
+        EXPECT_GT(blended, std::max(60, lowBlend * 4)) << "the scene under the overlay is antialiased";
+        const glm::vec3 lit = sunFace(*this, img);
+        EXPECT_GT(lit.r, lit.b + 0.3f) << "the resolved scene is there";
+    }
+    EXPECT_EQ(log.count(eng::LogLevel::Error), 0);
+}
+
 TEST_F(GlScene, BrokenShaderLogsOneLineAndDrawsFlatColours) {
     renderer->overrideFragmentSourceForTest(eng::GlRenderer::ShaderKind::Lit, "void main() { this is not glsl; }");
     const eng::PixelImage flat = render();

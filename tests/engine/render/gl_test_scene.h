@@ -51,9 +51,10 @@ public:
 
     eng::Window& window() { return *created.window; }
 
-    // Draws the scene (plus `extra` draws) and reads the back buffer.
-    template <class Extra>
-    eng::PixelImage render(Extra extra) {
+    // Draws the scene (plus `extra` draws, then `after` once the scene is ended, where the UI
+    // draws) and reads the back buffer.
+    template <class Extra, class After = void (*)(eng::Renderer&)>
+    eng::PixelImage render(Extra extra, After after = [](eng::Renderer&) {}) {
         renderer->beginFrame(frame);
         eng::DrawItem item;
         item.mesh = ground;
@@ -66,6 +67,7 @@ public:
         renderer->submit(item);
         extra(*renderer);
         renderer->endFrame();
+        after(*renderer);
         eng::PixelImage image;
         EXPECT_TRUE(renderer->readPixels(frame.target, image));
         window().present();
