@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "imgui.h"
 
@@ -42,26 +44,34 @@ std::vector<float> checkedSizes(const std::vector<float>& sizes, Log& log) {
 void UiFonts::build(ImFontAtlas& atlas, const UiFontDef& def, Log& log) {
     bold_.clear();
     regular_.clear();
+    files_.clear();
     fallback_ = false;
     const std::vector<float> sizes = checkedSizes(def.sizes, log);
     ImFont* builtIn = nullptr;
     const auto bake = [&](const std::string& file, std::vector<Baked>& out) {
         const std::string path = def.dir + "/" + file;
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) {
+        std::vector<char> bytes;
+        if (std::ifstream in{path, std::ios::binary}; in && std::filesystem::is_regular_file(path, ec))
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (bytes.empty()) {
             log.error("ui fonts: cannot read font file '" + path + "' (install fonts-dejavu-core); using the built-in font");
             if (!builtIn) builtIn = atlas.AddFontDefault();
             out.push_back({13.0f, builtIn});
             fallback_ = true;
             return;
         }
+        // ImGui would read the file again for every size and keep each copy until the atlas is built.
+        files_.push_back(std::move(bytes));
+        std::vector<char>& data = files_.back();
         for (float s : sizes) {
             ImFontConfig cfg;
+            cfg.FontDataOwnedByAtlas = false;
             // Oversampling sharpens small text; large glyphs have pixels enough of their own.
             cfg.OversampleH = s <= 24.0f ? 2 : 1;
             cfg.OversampleV = 1;
             cfg.PixelSnapH = false;
-            ImFont* f = atlas.AddFontFromFileTTF(path.c_str(), s, &cfg, kGlyphRanges);
+            ImFont* f = atlas.AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), s, &cfg, kGlyphRanges);
             if (!f) {
                 log.error("ui fonts: font file '" + path + "' could not be loaded; using the built-in font");
                 if (!builtIn) builtIn = atlas.AddFontDefault();

@@ -27,6 +27,8 @@ public:
     // The font to draw `pixels`-high text with: the smallest baked size not much below it.
     ImFont* pick(float pixels, bool bold) const;
     bool usingFallback() const { return fallback_; }
+    // Once the atlas texture is made the font files are no longer read; their bytes can go.
+    void releaseFileData() { files_.clear(); }
 
 private:
     struct Baked {
@@ -36,6 +38,7 @@ private:
     std::vector<Baked> bold_;
     std::vector<Baked> regular_;
     bool fallback_ = false;
+    std::vector<std::vector<char>> files_;  // each font file read once and shared by all its sizes
 };
 
 }  // namespace eng

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <epoxy/gl.h>
+
 #include "engine/core/engine.h"
 #include "engine/platform/ads/ad_networks.h"
 #include "engine/render/render_system.h"
@@ -80,13 +82,53 @@ bool UiSystem::attachWindow(SDL_Window* window, void* glContext) {
         return false;
     }
     window_ = window;
+    // The glyphs take tens of milliseconds to rasterise and nothing needs them before the first
+    // UI frame, so they are made while the rest of the engine starts.
+    fontBake_ = std::thread([atlas = io.Fonts] { atlas->Build(); });
     return true;
+}
+
+void UiSystem::awaitFonts() {
+    if (fontBake_.joinable()) fontBake_.join();
+}
+
+void UiSystem::uploadFontAtlas() {
+    // The OpenGL 3 back end would convert the atlas to RGBA (a CPU copy and a texture each four
+    // times the coverage it holds). It is handed a one-texel stand-in to make its own texture from,
+    // which is then replaced by a one-channel texture that reads as white with the coverage as alpha.
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    unsigned char* alpha = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsAlpha8(&alpha, &width, &height);
+    auto* standIn = static_cast<unsigned int*>(ImGui::MemAlloc(sizeof(unsigned int)));
+    *standIn = 0xffffffffu;
+    atlas.TexPixelsRGBA32 = standIn;
+    atlas.TexWidth = atlas.TexHeight = 1;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    atlas.TexWidth = width;
+    atlas.TexHeight = height;
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
 }
 
 void UiSystem::detachWindow() {
     if (!imgui_) return;
+    awaitFonts();
     ImGui::SetCurrentContext(imgui_);
     if (window_) {
+        if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+        fontTexture_ = 0;
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
     }
@@ -97,6 +139,7 @@ void UiSystem::detachWindow() {
 
 bool UiSystem::handleEvent(const SDL_Event& e) {
     if (imgui_) {
+        awaitFonts();
         ImGui::SetCurrentContext(imgui_);
         ImGui_ImplSDL2_ProcessEvent(&e);
     }
@@ -377,7 +420,9 @@ bool UiSystem::navigationKeyDown() const {
 }
 
 void UiSystem::draw() {
+    awaitFonts();
     ImGui::SetCurrentContext(imgui_);
+    if (!fontTexture_) uploadFontAtlas();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
@@ -423,7 +468,11 @@ void UiSystem::draw() {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     // The font atlas lives on the GPU from the first frame on; its CPU copy (tens of MB) can go.
     ImGuiIO& io = ImGui::GetIO();
-    if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32) io.Fonts->ClearTexData();
+    if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32) {
+        io.Fonts->ClearTexData();
+        io.Fonts->ClearInputData();  // the glyphs are kept; what they were made from is not
+        fonts_.releaseFileData();
+    }
 }
 
 }  // namespace eng

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -62,7 +63,8 @@ public:
     UiSystem& operator=(const UiSystem&) = delete;
 
     // Starts Dear ImGui's SDL2 and OpenGL 3 back ends on `window`, whose GL 3.3 context is current,
-    // and bakes the fonts. False, after one error line, when a back end fails; the UI then stays headless.
+    // and bakes the fonts on a thread of their own, awaited by the first event or frame of the UI.
+    // False, after one error line, when a back end fails; the UI then stays headless.
     bool attachWindow(SDL_Window* window, void* glContext);
     void detachWindow();
     bool hasWindow() const { return window_ != nullptr; }
@@ -118,6 +120,8 @@ private:
     bool adBack();                             // the back key, likewise
     void navigate();
     void draw();
+    void awaitFonts();
+    void uploadFontAtlas();
     const UiNode* nodeOf(const Selectable& s) const;
     std::vector<std::pair<Selectable*, UiBox>> usableSelectables() const;
     Dropdown* openDropdown() const;
@@ -126,6 +130,8 @@ private:
     UiSystemDef def_;
     UiTheme theme_;
     UiFonts fonts_;
+    std::thread fontBake_;  // rasterises the atlas; nothing touches ImGui until it is joined
+    unsigned fontTexture_ = 0;  // GL name of the atlas: one byte a texel, not the back end's four
     vec2 screen_;
     std::vector<UiNode> nodes_;
     std::unordered_set<Selectable*> known_;  // every widget that holds a pointer back to this service
