@@ -83,6 +83,20 @@ int GlParticlePass::draw(const glm::mat4& viewProj, glm::vec3 cameraPos, glm::ve
     return calls;
 }
 
+bool GlParticlePass::warmUp(const glm::mat4& viewProj, glm::vec3 cameraPos, glm::vec3 cameraForward, glm::vec3 fogColor,
+                            glm::vec2 fogRange, std::string_view fragmentOverride, Log& log) {
+    if (quadCount() > 0) return false;
+    Particle unseen;
+    unseen.position = cameraPos + cameraForward;
+    unseen.size = 0.01f;
+    unseen.color = glm::vec4(0.0f);  // blended over by zero in both modes: the pixels do not change
+    alpha_.append({&unseen, 1}, ParticleShape::SoftDot, right_, up_);
+    additive_.append({&unseen, 1}, ParticleShape::SoftDot, right_, up_);
+    draw(viewProj, cameraPos, fogColor, fogRange, fragmentOverride, log);
+    clear();
+    return true;
+}
+
 void GlParticlePass::release() {
     program_.release();
     if (vao_) glDeleteVertexArrays(1, &vao_);

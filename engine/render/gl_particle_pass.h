@@ -28,6 +28,12 @@ public:
     // Needs the scene's depth buffer bound; writes no depth. Returns the GL draw calls made.
     int draw(const glm::mat4& viewProj, glm::vec3 cameraPos, glm::vec3 fogColor, glm::vec2 fogRange,
              std::string_view fragmentOverride, Log& log);
+    // Draws one fully transparent quad in each blend mode before `cameraPos`, in the state of a
+    // real frame: the program and the driver's per-state variants are made now, on a frame the
+    // caller picks, not on the first frame an effect shows. Does nothing when quads are queued
+    // (they will do the same); true when it drew.
+    bool warmUp(const glm::mat4& viewProj, glm::vec3 cameraPos, glm::vec3 cameraForward, glm::vec3 fogColor, glm::vec2 fogRange,
+                std::string_view fragmentOverride, Log& log);
     void release();
     void dropProgram() { program_.release(); }
 

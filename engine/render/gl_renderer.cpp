@@ -159,6 +159,7 @@ void GlRenderer::applyQuality() {
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     qualityApplied_ = true;
+    warmPending_ = true;
 }
 
 void GlRenderer::ensureLitProgram() {
@@ -211,6 +212,7 @@ void GlRenderer::beginFrame(const FrameParams& frame) {
     viewProj_ = cameraProjection(cam, aspect) * cam.view;
     const glm::mat4 cameraToWorld = glm::inverse(cam.view);
     cameraPos_ = glm::vec3(cameraToWorld[3]);
+    cameraForward_ = glm::normalize(glm::vec3(cameraToWorld[2]));  // the view looks along its +Z
     viewFrustum_ = Frustum(viewProj_);
     const float sunLength = glm::length(frame_.lighting.sunDirection);
     sunDir_ = sunLength > 1e-6f ? frame_.lighting.sunDirection / sunLength : glm::vec3(0, 1, 0);
@@ -405,6 +407,12 @@ void GlRenderer::scenePass() {
     }
     pending_.particles = int(particles_.quadCount());
     pending_.drawCalls += particles_.draw(viewProj_, cameraPos_, l.fogColor, fogRange, overrides_[int(ShaderKind::Particle)], log_);
+    // The first coin or boost of a level would otherwise pay for the particle program and its
+    // blend variants in its own frame. Not on the very first frame, which start-up waits for.
+    if (warmPending_ && framesEnded_ > 0) {
+        if (particles_.warmUp(viewProj_, cameraPos_, cameraForward_, l.fogColor, fogRange, overrides_[int(ShaderKind::Particle)], log_))
+            warmPending_ = false;
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
 }
@@ -467,6 +475,7 @@ void GlRenderer::endFrame() {
     }
     if (lastBackBufferSize_.x > 0) glViewport(0, 0, lastBackBufferSize_.x, lastBackBufferSize_.y);
     stats_ = pending_;
+    ++framesEnded_;
 }
 
 void GlRenderer::resolveToWindow() {

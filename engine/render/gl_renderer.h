@@ -118,12 +118,15 @@ private:
     FrameParams frame_;
     glm::mat4 viewProj_{1.0f};
     glm::vec3 cameraPos_{0.0f};
+    glm::vec3 cameraForward_{0.0f, 0.0f, 1.0f};
     glm::vec3 sunDir_{0.0f, 1.0f, 0.0f};
     Frustum viewFrustum_;
     Frustum shadowFrustum_;
     ShadowVolume shadowVolume_;
     bool inFrame_ = false;
     glm::ivec2 lastBackBufferSize_{0};
+    long long framesEnded_ = 0;
+    bool warmPending_ = false;  // the particle pass is to be warmed for the quality now applied
     bool resolvePending_ = false;  // the window's frame still sits in msaa_, bound for the UI to draw on
 
     std::vector<FrameMaterial> materials_;

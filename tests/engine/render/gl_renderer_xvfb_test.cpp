@@ -200,6 +200,21 @@ TEST_F(GlScene, ParticlesDrawInFewCallsAndLightTheirPixels) {
     EXPECT_GT(glm::length(after - before), 0.1f);
 }
 
+TEST_F(GlScene, TheParticleWarmUpOfALaterFrameLeavesThePictureAndTheCountsAlone) {
+    // The first frame after a quality is applied is drawn bare; the next one warms the particle pass.
+    for (eng::Quality q : {eng::Quality::Low, eng::Quality::High}) {
+        renderer->setQuality(q);
+        const eng::PixelImage first = render();
+        const eng::RenderStats firstStats = renderer->stats();
+        const eng::PixelImage second = render();
+        SCOPED_TRACE("quality " + std::to_string(int(q)));
+        EXPECT_EQ(renderer->stats().drawCalls, firstStats.drawCalls);
+        EXPECT_EQ(renderer->stats().particles, 0);
+        EXPECT_TRUE(first.rgba == second.rgba) << "the warm-up quads are invisible";
+    }
+    EXPECT_EQ(log.count(eng::LogLevel::Error), 0);
+}
+
 TEST_F(GlScene, StaleHandlesAreSkippedAndCounted) {
     renderer->destroyMesh(box);
     const eng::PixelImage img = render();
