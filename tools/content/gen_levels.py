@@ -23,6 +23,7 @@ import json
 import math
 import os
 
+import level_scenery
 import pieces
 from content_io import Output, generated_note
 from pieces import inst
@@ -225,6 +226,7 @@ def build(name, layout):
 
     # What is only seen, kept under one object: later scenery (cloud fields, baked tiles) goes here.
     children.append({"name": "Scenery", "children": scenery(wk)})
+    children += level_scenery.level_children(name, wk, w)
     lowest = min(p[1] for s in wk.strips for p, _ in s)
     children.append(volume("FailTrigger", [0, lowest - 30, 0], [4000, 20, 4000], name="FailVolume"))
     children.append({"name": "Path", "components": [{"type": "TrackPath", "points": [r3(p) for p, _ in wk.path],
