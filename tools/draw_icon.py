@@ -24,7 +24,8 @@ HALO = (255, 255, 255)
 CLOUD = (255, 255, 255)
 CLOUD_SHADE = (205, 226, 246)
 ROAD = (52, 58, 72)
-ROAD_EDGE = (250, 190, 40)
+KERB_RED = (226, 40, 40)
+KERB_WHITE = (255, 255, 255)
 ROAD_MARK = (255, 255, 255)
 INK = (16, 24, 48)
 BODY = (232, 44, 36)
@@ -103,13 +104,15 @@ class Icon:
         clouds = lambda x, y: min(circle(x, y, cx, cy, r) for cx, cy, r in puffs)
         yield clouds, lambda x, y: lerp(CLOUD, CLOUD_SHADE, min(1.0, max(0.0, (y - 0.82) / 0.12)))
 
-        # The road: a thick slab in ink with a yellow kerb along its top and a dashed centre line.
+        # The road: a thick slab in ink with the tracks' red and white kerb along its top (plain white when
+        # small, where stripes would be noise) and a dashed centre line.
         thick = 0.085 if not self.small else 0.11
         slab = lambda x, y: max(self.road_y(x) - y, y - self.road_y(x) - thick) * math.cos(SLOPE)
         yield (lambda x, y: slab(x, y) - self.ink), lambda x, y: INK
         yield slab, lambda x, y: ROAD
         kerb = 0.028 if not self.small else 0.035
-        yield (lambda x, y: max(slab(x, y), (y - self.road_y(x) - kerb) * math.cos(SLOPE))), lambda x, y: ROAD_EDGE
+        kerb_colour = (lambda x, y: KERB_WHITE) if self.small else (lambda x, y: KERB_RED if x % 0.12 < 0.06 else KERB_WHITE)
+        yield (lambda x, y: max(slab(x, y), (y - self.road_y(x) - kerb) * math.cos(SLOPE))), kerb_colour
         if not self.small:
             def dashes(x, y):
                 along = (x % 0.16) - 0.08
