@@ -63,7 +63,9 @@ std::string runSummary(Engine& engine) {
 int runApp(int argc, char** argv, const GameDef& game) {
     const auto processStart = std::chrono::steady_clock::now();
     AppOptions opt;
-    opt.assetsDir = findAssetsDir(runningExecutable(), TARVOLT_SOURCE_DIR "/assets", game.buildList.empty() ? "" : game.buildList.front());
+    // The first scene marks a folder as the game's data.
+    opt.assetsDir = findAssetsDir(runningExecutable(), TARVOLT_SOURCE_DIR "/assets",
+                                  game.buildList.empty() ? "" : game.buildList.front());
     CLI::App cli{game.title + ": a stunt driving game"};
     if (!game.version.empty()) cli.set_version_flag("--version", game.version, "Print the version and exit");
     addEngineOptions(cli, opt);

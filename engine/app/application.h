@@ -31,8 +31,9 @@ struct GameDef {
                                                              // non-zero result is the exit code
 };
 
-// Returns the process exit code: 0 (also after --help or --version), 1 no window, 2 bad options or script, 3 the first scene did
-// not load, 128 + the signal when SIGINT or SIGTERM ended the run (after the store and log were flushed).
+// Returns the process exit code: 0 (also after --help or --version), 1 no window, 2 bad options or
+// script, 3 the first scene did not load, 128 + the signal when SIGINT or SIGTERM ended the run
+// (after the store and log were flushed).
 int runApp(int argc, char** argv, const GameDef& game);
 
 // The headless run summary: frames, game seconds and a hash of every object's placement, so two
