@@ -1,6 +1,7 @@
 // Each level's look as the player sees it: the real level scene drawn in a window for the first
 // level (dawn) and a night level, from the same place at the start of the track. The sky the
 // renderer draws follows the level's look, and the road still stands out from it at night.
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -93,6 +94,19 @@ TEST_F(LevelLookOnScreen, TheSkyFollowsTheLevelAndTheRoadReadsAtNight) {
     EXPECT_GT(dawnSky.r, dawnSky.b) << "a warm dawn sky";
     EXPECT_GT(nightSky.b, nightSky.r) << "a blue night sky";
     EXPECT_GT(nightRoad.luma(), nightSky.luma() + 15.0f) << "the moonlit road stands out from the night sky";
+}
+
+// Every level's start as drawn: the road beside the car stands apart from the sky band above the
+// horizon, however dark or hazy the level's look.
+TEST_F(LevelLookOnScreen, TheRoadStandsOutFromTheSkyInEveryLevel) {
+    constexpr float kContrast = 25.0f;  // least difference of mean luma, 0..255
+    for (int lv = 0; lv < 15; ++lv) {
+        SCOPED_TRACE("level " + std::to_string(lv));
+        const eng::PixelImage im = shoot(lv);
+        ASSERT_GT(im.width, 0);
+        const Mean sky = meanOf(im, 0.02f, 0.16f, 0.22f, 0.26f), road = meanOf(im, 0.36f, 0.76f, 0.41f, 0.83f);
+        EXPECT_GT(std::abs(road.luma() - sky.luma()), kContrast) << "sky " << sky.luma() << ", road " << road.luma();
+    }
 }
 
 }  // namespace
