@@ -249,12 +249,12 @@ PRIVACY_LINK = "https://tarvolt.example.org/privacy"
 
 
 def privacy_panel():
-    """Asked at every launch until consent is given; accept and decline only record the choice,
-    the close button is the way on to the menu."""
+    """Asked at every launch until consent is given. Accept records the choice and goes on, as a
+    player expects of it; decline only records, and the close button goes on from there."""
     return panel("PrivacyPanel", "YOUR PRIVACY", (820, 560), [
         text("Line1", "Tarvolt shows ads to stay free.", (0.5, 0.0), (760, 44), (0, 150), font=30),
         text("Line2", "May our ad partners use your data to choose them?", (0.5, 0.0), (760, 44), (0, 194), font=30),
-        button("Accept", "Accept", [bind("OnAcceptClicked", target=SPLASH)], (0.5, 0.0), (300, 84), (-170, 290), style="success", icon="Check"),
+        button("Accept", "Accept", [bind("OnAcceptClicked", target=SPLASH), bind("ClosePrivacyPanel", target=SPLASH)], (0.5, 0.0), (300, 84), (-170, 290), style="success", icon="Check"),
         button("Decline", "Decline", [bind("OnDeclinedClicked", target=SPLASH)], (0.5, 0.0), (300, 84), (170, 290), style="danger", icon="Close"),
         button("Policy", "Read the privacy policy", [bind("OpenPrivacyURL", target=SPLASH)], (0.5, 0.0), (460, 64), (0, 390), font=28),
         text("Hint", "Your choice is kept. Close this panel to play.", (0.5, 1.0), (760, 40), (0, -50), font=24, color="#ffffffb3"),

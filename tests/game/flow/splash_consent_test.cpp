@@ -61,14 +61,15 @@ TEST_F(SplashConsent, ClosingAfterADeclineGoesToTheMenuButAsksAgainAtTheNextLaun
     EXPECT_TRUE(privacyShown());
 }
 
-TEST_F(SplashConsent, ClosingWithoutADeclineRecordsConsentAndTheNextLaunchSkipsThePanel) {
+TEST_F(SplashConsent, AcceptingAfterADeclineRecordsConsentGoesOnAndTheNextLaunchSkipsThePanel) {
     TempDir dir;
     makeEngine(dir.path().string());
     launch();
     runReal(3.1);
     click(kDecline);
-    click(kAccept);  // the last choice stands
-    click(kClose);
+    EXPECT_TRUE(privacyShown()) << "a decline only records the choice";
+    click(kAccept);  // the last choice stands; the accept button also closes the panel
+    EXPECT_FALSE(privacyShown());
     EXPECT_EQ(prefs().getInt(game::kDeclined), 0);
     ASSERT_TRUE(runUntil([&] { return scene() == kMenuScene; }));
 
@@ -77,6 +78,15 @@ TEST_F(SplashConsent, ClosingWithoutADeclineRecordsConsentAndTheNextLaunchSkipsT
     runReal(1.1);
     EXPECT_TRUE(loadingShown() || scene() == kMenuScene);
     EXPECT_EQ(interstitialShows(), 0) << "the splash switch is off";
+}
+
+TEST_F(SplashConsent, ClosingWithNoChoiceRecordsConsent) {
+    makeEngine();
+    launch();
+    runReal(3.1);
+    click(kClose);
+    EXPECT_EQ(prefs().getInt(game::kDeclined), 0);
+    EXPECT_TRUE(runUntil([&] { return scene() == kMenuScene; }));
 }
 
 TEST_F(SplashConsent, AnAcceptSurvivesAKillBeforeThePanelIsClosed) {
