@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include "engine/platform/app_services.h"
+#include "engine/ui/slider.h"
+#include "game/flow/load_level_async.h"
 #include "game/flow/saved_keys.h"
 #include "game/services/remote_switches.h"
 #include "tests/game/flow/splash_fixture.h"
@@ -162,6 +164,27 @@ TEST_F(SplashConsent, TheWaitBeforeTheLoadingPanelIsRealTimeEvenAtTimeScaleZero)
     EXPECT_EQ(engine().time().time, gameTime) << "the game's clock stands still";
     runReal(0.2);
     EXPECT_TRUE(loadingShown() || scene() == kMenuScene);
+}
+
+// The bar shows the load's progress over 0.9: it climbs, and in the last frame before the switch
+// (progress above 0.81 at this frame length) it stands beyond 90, which the raw share never reaches.
+TEST_F(SplashConsent, TheLoadingBarClimbsPastTheRawProgressBeforeTheMenuOpens) {
+    makeEngine();
+    prefs().setInt(game::kDeclined, 0);
+    engine().scenes().setAsyncLoad({0.5f});
+    launch();
+    std::vector<float> bar;
+    while (scene() == kSplash && engine().time().unscaledTime < 10.0) {
+        frames(1);
+        if (scene() == kSplash && loadingShown())
+            bar.push_back(engine().scene().findPath("Canvas/LoadingPanel/Bar")->getComponent<eng::Slider>()->value());
+    }
+    ASSERT_EQ(scene(), kMenuScene);
+    ASSERT_GE(bar.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+    EXPECT_GT(bar[bar.size() / 2], 0.0f);
+    EXPECT_LT(bar[bar.size() / 2], 100.0f);
+    EXPECT_GT(bar.back(), 90.0f);
 }
 
 TEST_F(SplashConsent, ThePolicyLinkOpensOnlyAsAWebLink) {
