@@ -95,13 +95,16 @@ TEST_F(SplashConsent, AnAcceptSurvivesAKillBeforeThePanelIsClosed) {
     TempDir dir;
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) {  // the first launch, killed right after the accept button
-        makeEngine(dir.path().string());
-        launch();
-        runReal(3.1);
-        click(kAccept);
-        kill(getpid(), SIGKILL);
-        _exit(1);
+    if (child == 0) {  // the first launch, killed right after the accept, before the panel closes
+        try {
+            makeEngine(dir.path().string());
+            launch();
+            runReal(3.1);
+            engine().scene().requireObjectOfType<game::SplashHnadler>().OnAcceptClicked();
+            kill(getpid(), SIGKILL);
+        } catch (...) {
+        }
+        _exit(1);  // never back into the test runner
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
