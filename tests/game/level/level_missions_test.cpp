@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "game/driving/driver_pickup_handler.h"
 #include "game/level/gameplay_handler.h"
 #include "tests/game/level/level_fixture.h"
@@ -51,8 +52,10 @@ TEST_F(MissionLevels, TheFinishTakesTheCarOnlyAfterTheLastDropOff) {
         const char* name;
         bool oneByOne;
         int pickups, dropOffs;
+        const char* headline;
     };
-    for (const Case c : {Case{5, "ThunderRidge", true, 2, 2}, Case{9, "SkyForge", false, 3, 3}}) {
+    for (const Case c : {Case{5, "ThunderRidge", true, 2, 2, "Pick up, drop off, finish in 40 s"},
+                         Case{9, "SkyForge", false, 3, 3, "Pick up, drop off, finish in 77 s"}}) {
         SCOPED_TRACE(c.name);
         loadLevel(c.level);
         frames(5);
@@ -64,6 +67,8 @@ TEST_F(MissionLevels, TheFinishTakesTheCarOnlyAfterTheLastDropOff) {
         EXPECT_TRUE(m.levels_Data.at(0).pick_Objects.empty()) << "a level without a mission has a placeholder";
         EXPECT_TRUE(rec.pick_Objects[0]->activeInHierarchy());
         EXPECT_EQ(rec.dropOff_Objects[0]->activeInHierarchy(), !c.oneByOne) << "separate order: the level shows its first drop-off";
+        EXPECT_EQ(object("Canvas/GameplayPanel/GoalBanner/Headline").getComponent<eng::Text>()->text, c.headline)
+            << "the goals say the points come first";
         EXPECT_FALSE(shown(kFinish));
         EXPECT_FALSE(crossFinish()) << "the finish waits for the mission";
 
