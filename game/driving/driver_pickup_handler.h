@@ -1,7 +1,10 @@
 // Pickup and drop-off missions of a level: shows the level's first pickup marker, and each time the
 // player reaches the shown point shows the next one and hides the reached one 10 s later (game
-// time). One record per level, chosen by UIHandler::levelSelected. A scene component of the level;
-// the markers reach it through their MissionPoint components.
+// time). One record per level, chosen by UIHandler::levelSelected. A component of the level's
+// content; the markers reach it through their MissionPoint components.
+// Past the end of its lists the mission's next point is the finish: in a level with a mission the
+// finish volume (the object tagged "EndTrigger") stays hidden until every marker has been reached,
+// and is shown once then, so the level is finished only by driving the mission first.
 #pragma once
 
 #include <string>
@@ -38,7 +41,8 @@ public:
     int pickup_index = 0;                 // pickups made in this run: the current pickup marker
     int dropOff_index = 0;                // drop-offs made in this run: the current drop-off marker
 
-    void Start() override;  // shows the first pickup marker
+    void Start() override;   // shows the first pickup marker; holds the finish back in a mission level
+    void Update() override;  // keeps the finish hidden while the mission is not done (a continue shows it)
 
     void Pickup_Handler();
     void DropOff_Handler();
@@ -47,6 +51,8 @@ public:
 
     // The marker the player must reach now on `list`: what a MissionPoint compares itself with.
     eng::GameObject* currentMarker(MissionList list) const;
+    // Every marker of the level's record reached (true at once in a level without a mission).
+    bool done() const;
 
     static void reflect(eng::Reflect<DriverPickupHandler>& r);
 
@@ -55,6 +61,9 @@ private:
     const LevelsData& record() const;
     const std::vector<eng::GameObject*>& markers(MissionList list) const;
     void setShown(MarkerRef ref, bool shown);
+    void releaseFinishWhenDone();
+
+    eng::GameObject* finish_ = nullptr;  // the finish volume held back, until the mission is done
 };
 
 }  // namespace game

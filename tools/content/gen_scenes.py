@@ -128,6 +128,8 @@ def level_scene():
     place(finish, {"ArchLeft": [-5.2, 3.5, 0], "ArchRight": [5.2, 3.5, 0], "Banner": [0, 7, 0], "EndVolume": [0, 3, 0]})
     objects = [
         ADS, LOOK, node("GameSettings", [{"type": "FPS60"}, {"type": "SavedVolumes"}]), controller,
+        # The boost button's flames ride on the car ("boost_particles" of every vehicle template).
+        node("BoostHandler", [{"type": "BoostHandler", "nosButton": f"{HUD}/DriveControls/Pedals/Boost"}]),
         node("ZephCamera", [{"type": "Camera", "fieldOfView": 62}, {"type": "DriveCamera"}, {"type": "AudioListener"},
                                   {"type": "CameraHandler", "zephCam": "ZephCamera"}]),
         node("CoinAudioSource", [{"type": "AudioSource", "clip": "coin"}]),
