@@ -35,39 +35,18 @@ eng::GameObject* DriverPickupHandler::currentMarker(MissionList list) const {
     return onList(i, l.size()) ? l[static_cast<size_t>(i)] : nullptr;
 }
 
-bool DriverPickupHandler::done() const {
-    return missionDone(pickup_index, dropOff_index, record().pick_Objects.size(), record().dropOff_Objects.size());
-}
-
-void DriverPickupHandler::Start() {
-    setShown({MissionList::Pickups, pickup_index}, true);
-    if (done()) return;
-    finish_ = scene().findWithTag("EndTrigger");
-    if (finish_) finish_->setActive(false);
-}
-
-void DriverPickupHandler::Update() {
-    if (finish_ && !done() && finish_->activeSelf()) finish_->setActive(false);
-}
-
-void DriverPickupHandler::releaseFinishWhenDone() {
-    if (!finish_ || !done()) return;
-    finish_->setActive(true);
-    finish_ = nullptr;  // from here on the level's own rules show and hide it
-}
+void DriverPickupHandler::Start() { setShown({MissionList::Pickups, pickup_index}, true); }
 
 void DriverPickupHandler::Pickup_Handler() {
     pickup_index += 1;
     setShown(markerAfterPickup(record().one_By_One, pickup_index, dropOff_index), true);
     invoke("Deactivate_Pickup", kHideDelay);
-    releaseFinishWhenDone();
 }
 
 void DriverPickupHandler::DropOff_Handler() {
     dropOff_index += 1;
     setShown(markerAfterDropOff(record().one_By_One, pickup_index, dropOff_index), true);
     invoke("Deactivate_DropOff", kHideDelay);
-    releaseFinishWhenDone();
 }
 
 void DriverPickupHandler::Deactivate_Pickup() { setShown({MissionList::Pickups, markerToHide(pickup_index)}, false); }

@@ -2,9 +2,8 @@
 // player reaches the shown point shows the next one and hides the reached one 10 s later (game
 // time). One record per level, chosen by UIHandler::levelSelected. A component of the level's
 // content; the markers reach it through their MissionPoint components.
-// Past the end of its lists the mission's next point is the finish: in a level with a mission the
-// finish volume (the object tagged "EndTrigger") stays hidden until every marker has been reached,
-// and is shown once then, so the level is finished only by driving the mission first.
+// The markers are only shown and hidden: a mission gives no reward and the finish volume completes
+// the level whether or not its points were reached.
 #pragma once
 
 #include <string>
@@ -41,8 +40,7 @@ public:
     int pickup_index = 0;                 // pickups made in this run: the current pickup marker
     int dropOff_index = 0;                // drop-offs made in this run: the current drop-off marker
 
-    void Start() override;   // shows the first pickup marker; holds the finish back in a mission level
-    void Update() override;  // keeps the finish hidden while the mission is not done (a continue shows it)
+    void Start() override;  // shows the first pickup marker
 
     void Pickup_Handler();
     void DropOff_Handler();
@@ -51,8 +49,6 @@ public:
 
     // The marker the player must reach now on `list`: what a MissionPoint compares itself with.
     eng::GameObject* currentMarker(MissionList list) const;
-    // Every marker of the level's record reached (true at once in a level without a mission).
-    bool done() const;
 
     static void reflect(eng::Reflect<DriverPickupHandler>& r);
 
@@ -61,9 +57,6 @@ private:
     const LevelsData& record() const;
     const std::vector<eng::GameObject*>& markers(MissionList list) const;
     void setShown(MarkerRef ref, bool shown);
-    void releaseFinishWhenDone();
-
-    eng::GameObject* finish_ = nullptr;  // the finish volume held back, until the mission is done
 };
 
 }  // namespace game

@@ -24,11 +24,5 @@ inline int markerToHide(int counterNow) { return counterNow - 1; }
 // Whether `index` names an entry of a list of `count` markers: a counter that ran past the end of
 // its list shows nothing more (that list of the mission is done).
 inline bool onList(int index, size_t count) { return index >= 0 && static_cast<size_t>(index) < count; }
-// Whether a mission is done: every pickup and every drop-off of its lists reached, in either order.
-// A record without markers is no mission, and is done from the start.
-inline bool missionDone(int pickups, int dropOffs, size_t pickupCount, size_t dropOffCount) {
-    return pickups >= 0 && dropOffs >= 0 && static_cast<size_t>(pickups) >= pickupCount &&
-           static_cast<size_t>(dropOffs) >= dropOffCount;
-}
 
 }  // namespace game

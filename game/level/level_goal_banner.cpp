@@ -5,7 +5,6 @@
 #include "engine/core/engine.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
-#include "game/driving/driver_pickup_handler.h"
 #include "game/level/gameplay_handler.h"
 #include "game/level/level_rules.h"
 #include "game/menu/ui_handler.h"
@@ -28,11 +27,11 @@ eng::Text& text(eng::Text* t, const char* field) {
 }
 }  // namespace
 
-LevelGoals levelGoals(int totalCoins, float totalTime, bool mission) {
+LevelGoals levelGoals(int totalCoins, float totalTime) {
     const int coins = coinsForCoinStar(totalCoins);
     const int seconds = secondsForTimeStar(totalTime);
     LevelGoals g;
-    g.headline = (mission ? "Pick up, drop off, finish in " : "Reach the finish in ") + wholeNumber(totalTime) + " s";
+    g.headline = "Reach the finish in " + wholeNumber(totalTime) + " s";
     g.stars = stars(1 + (coins == 0 ? 1 : 0) + (seconds == 0 ? 1 : 0)) + " finish";
     if (coins > 0) g.stars += kGap + stars(1) + " " + std::to_string(coins) + " of " + std::to_string(totalCoins) + " coins";
     if (seconds > 0) g.stars += kGap + stars(1) + " " + std::to_string(seconds) + " s left";
@@ -56,8 +55,7 @@ void LevelGoalBanner::Start() {
     // The coin star is rated against the controller's count, the time star against the record.
     const GameplayHandler& level = scene().requireObjectOfType<GameplayHandler>();
     const auto& record = eng::at(level.levels_Data, UIHandler::levelSelected, "levels_Data");
-    const auto* mission = scene().findObjectOfType<DriverPickupHandler>();
-    const LevelGoals goals = levelGoals(level.currentLevel_Tcoins, record.total_Time, mission && !mission->done());
+    const LevelGoals goals = levelGoals(level.currentLevel_Tcoins, record.total_Time);
     text(headlineText, "headlineText").setText(goals.headline);
     text(starsText, "starsText").setText(goals.stars);
     rect_ = gameObject().getComponent<eng::UiRect>();

@@ -21,9 +21,8 @@ struct LevelGoals {
 };
 
 // The goals of a level counting `totalCoins` coins with a limit of `totalTime` seconds. A star that
-// a level gives away (no coins counted, no time limit) joins the finish's star. A level with a
-// `mission` says that its points come before the finish, which waits for them.
-LevelGoals levelGoals(int totalCoins, float totalTime, bool mission = false);
+// a level gives away (no coins counted, no time limit) joins the finish's star.
+LevelGoals levelGoals(int totalCoins, float totalTime);
 // The banner's opacity `elapsed` seconds after it appeared: 1, then down to 0 over the last `fade`
 // seconds of `shown`; 0 from `shown` on.
 float goalBannerAlpha(float elapsed, float shown, float fade);

@@ -38,9 +38,6 @@ TEST(MissionRules, TheMarkerShownAfterAPointReached) {
     EXPECT_EQ(game::markerToHide(2), 1) << "the hide takes the counter as it is when it runs";
     EXPECT_FALSE(game::onList(2, 2)) << "a counter past its list shows nothing";
     EXPECT_FALSE(game::onList(-1, 2));
-    EXPECT_TRUE(game::missionDone(0, 0, 0, 0)) << "a level without markers has no mission to wait for";
-    EXPECT_FALSE(game::missionDone(2, 1, 2, 2));
-    EXPECT_TRUE(game::missionDone(2, 2, 2, 2));
     EXPECT_TRUE(game::advancesPair(1, 2));
     EXPECT_FALSE(game::advancesPair(2, 2)) << "the last drop-off reached, a drop-off changes nothing";
 }

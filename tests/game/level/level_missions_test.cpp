@@ -1,11 +1,9 @@
 // The two mission levels as the game builds them: their markers are walked in the level's order,
-// and the finish only takes the car once the last marker has been reached.
-#include <string>
+// and the finish completes the level whether or not the mission was driven.
 
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.h"
-#include "engine/ui/text.h"
 #include "game/driving/driver_pickup_handler.h"
 #include "game/level/gameplay_handler.h"
 #include "tests/game/level/level_fixture.h"
@@ -46,16 +44,14 @@ protected:
     static constexpr eng::vec3 kStart{0.0f, 1.2f, 0.0f};
 };
 
-TEST_F(MissionLevels, TheFinishTakesTheCarOnlyAfterTheLastDropOff) {
+TEST_F(MissionLevels, TheMarkersAreWalkedInTheLevelsOrder) {
     struct Case {
         int level;
         const char* name;
         bool oneByOne;
         int pickups, dropOffs;
-        const char* headline;
     };
-    for (const Case c : {Case{5, "ThunderRidge", true, 2, 2, "Pick up, drop off, finish in 40 s"},
-                         Case{9, "SkyForge", false, 3, 3, "Pick up, drop off, finish in 77 s"}}) {
+    for (const Case c : {Case{5, "ThunderRidge", true, 2, 2}, Case{9, "SkyForge", false, 3, 3}}) {
         SCOPED_TRACE(c.name);
         loadLevel(c.level);
         frames(5);
@@ -67,42 +63,26 @@ TEST_F(MissionLevels, TheFinishTakesTheCarOnlyAfterTheLastDropOff) {
         EXPECT_TRUE(m.levels_Data.at(0).pick_Objects.empty()) << "a level without a mission has a placeholder";
         EXPECT_TRUE(rec.pick_Objects[0]->activeInHierarchy());
         EXPECT_EQ(rec.dropOff_Objects[0]->activeInHierarchy(), !c.oneByOne) << "separate order: the level shows its first drop-off";
-        EXPECT_EQ(object("Canvas/GameplayPanel/GoalBanner/Headline").getComponent<eng::Text>()->text, c.headline)
-            << "the goals say the points come first";
-        EXPECT_FALSE(shown(kFinish));
-        EXPECT_FALSE(crossFinish()) << "the finish waits for the mission";
 
         int reached = 0;
         while (eng::GameObject* marker = shownMarker()) {
-            const bool last = reached + 1 == c.pickups + c.dropOffs;
-            if (last) {
-                EXPECT_FALSE(crossFinish()) << "one drop-off still to do";
-            }
             reach(marker->transform().position());
             ++reached;
             ASSERT_EQ(m.pickup_index + m.dropOff_index, reached) << "the shown marker counts once";
         }
         EXPECT_EQ(reached, c.pickups + c.dropOffs);
-        EXPECT_TRUE(m.done());
-        EXPECT_TRUE(shown(kFinish)) << "the mission done, the finish shows";
         EXPECT_TRUE(crossFinish());
         ASSERT_TRUE(runUntil([&] { return level().levelCompleteButtons.front()->interactable(); }, 400));
         EXPECT_TRUE(shown("Canvas/LevelCompletePanel"));
     }
 }
 
-TEST_F(MissionLevels, AContinueDoesNotOpenTheFinishBeforeTheMissionIsDone) {
+TEST_F(MissionLevels, TheFinishCompletesALevelWhoseMissionWasNotDriven) {
     loadLevel(5);
     frames(5);
-    reach(mission().currentMarker(game::MissionList::Pickups)->transform().position());
-    level().LevelFailed();
-    frames(2);
-    // The rewarded video's continue, which shows the completion volume again.
-    level().VideoWatchedTest();
-    level().completeCollider->setActive(true);
-    frames(2);
-    EXPECT_FALSE(shown(kFinish)) << "three markers still to reach";
-    EXPECT_FALSE(crossFinish());
+    EXPECT_TRUE(shown(kFinish));
+    EXPECT_TRUE(crossFinish()) << "a mission gives nothing and holds nothing back";
+    EXPECT_EQ(mission().pickup_index, 0);
 }
 
 }  // namespace
