@@ -228,7 +228,8 @@ def build(name, layout, level=0, level_count=1):
     children.append(inst("Barrier", "Barrier", wall, face, overrides=[
         {"type": "MeshRenderer", "mesh": {"size": r3([w + 14, 4, 1.5])}}, {"type": "BoxCollider", "size": r3([w + 14, 4, 1.5])}]))
 
-    # What is only seen, kept under one object: later scenery (cloud fields, baked tiles) goes here.
+    # What is only seen, kept under one object: later scenery (cloud fields) goes here. The baked tiles
+    # and the level's look come from level_scenery.py, beside it.
     children.append({"name": "Scenery", "children": scenery(wk)})
     children += level_scenery.level_children(name, wk, w)
     lowest = min(p[1] for s in wk.strips for p, _ in s)
