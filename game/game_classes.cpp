@@ -43,6 +43,7 @@
 #include "game/scenery/tile_baker.h"
 #include "game/services/ad_initialize.h"
 #include "game/services/ads_manager.h"
+#include "game/services/play_services_script.h"
 
 namespace game {
 
@@ -90,6 +91,7 @@ void registerGameClasses(eng::Engine& engine) {
     c.add<CameraFocusHandler>("CameraFocusHandler");
     c.add<AdsManager>("AdsManager");
     c.add<adInitialize>("adInitialize");
+    c.add<playServicesScript>("playServicesScript");
 }
 
 }  // namespace game

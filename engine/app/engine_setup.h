@@ -1,5 +1,5 @@
 // Fills an engine context with every service the game runs on, in frame order: store, app
-// services, renderer, UI, physics, ad networks, audio; and registers the engine's component
+// services, renderer, UI, physics, ad networks, games services, audio; and registers the engine's component
 // classes. The main loop and the play-mode tests build their engines through it.
 #pragma once
 
