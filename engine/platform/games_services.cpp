@@ -40,12 +40,17 @@ void GamesServices::activate() {
 
 void GamesServices::authenticate(GamesDone done) {
     const bool ok = !def_.accountName.empty() && db_->touchPlayer(def_.accountName);
-    if (ok) {
-        signedIn_ = true;
-        player_ = def_.accountName;
-        if (config_.popups) popups_.push_back({GamesPopup::Kind::SignedIn, "Welcome, " + player_, "Signed in to games services", def_.popupSeconds});
-    }
-    complete(std::move(done), ok);
+    // The player is signed in, and greeted, when the completion arrives: the handler may still move
+    // the pop-ups before the first one is drawn.
+    pending_.push_back([this, done = std::move(done), ok] {
+        if (ok) {
+            signedIn_ = true;
+            player_ = def_.accountName;
+            if (config_.popups)
+                popups_.push_back({GamesPopup::Kind::SignedIn, "Welcome, " + player_, "Signed in to games services", def_.popupSeconds});
+        }
+        if (done) done(ok);
+    });
 }
 
 void GamesServices::signOut() {

@@ -94,7 +94,8 @@ public:
     bool active() const { return active_; }
 
     // Signs the account's player in, creating the profile on its first sign-in; `done` gets whether
-    // the player is now signed in. A success queues the welcome pop-up.
+    // the player is now signed in. The player counts as signed in, and the welcome pop-up is queued,
+    // when the completion is delivered, just before `done` runs.
     void authenticate(GamesDone done);
     bool isAuthenticated() const { return signedIn_; }
     const std::string& playerName() const { return player_; }  // empty while signed out

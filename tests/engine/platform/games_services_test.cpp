@@ -83,11 +83,16 @@ TEST_F(GamesServicesTest, BeforeSignInTheScreensOpenNothingAndEveryReportFails) 
 TEST_F(GamesServicesTest, ACompletionWaitsForTheNextFrameAndAnEmptyAccountCannotSignIn) {
     auto g = client();
     int calls = 0;
-    g->authenticate([&](bool s) { calls += s ? 1 : 100; });
+    g->authenticate([&](bool s) {
+        calls += s ? 1 : 100;
+        EXPECT_NE(g->popup(), nullptr) << "the welcome is queued before the handler can move it";
+    });
     EXPECT_EQ(calls, 0) << "never inside the call that asked";
-    EXPECT_TRUE(g->isAuthenticated());
+    EXPECT_FALSE(g->isAuthenticated());
+    EXPECT_EQ(g->popup(), nullptr);
     g->beginFrame();
     EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(g->isAuthenticated());
     g->beginFrame();
     EXPECT_EQ(calls, 1);
 
@@ -223,6 +228,7 @@ TEST_F(GamesServicesTest, TheBoardListsHighestFirstWithEqualScoresInTheOrderReac
 TEST_F(GamesServicesTest, PopUpsShowOneAfterAnotherForTheirTimeAtTheGravityAsked) {
     auto g = client();
     g->authenticate({});
+    g->beginFrame();
     g->reportProgress(kOnce, 100.0, {});
     EXPECT_EQ(g->popupGravity(), eng::kGravityTop);
     g->setPopupGravity(eng::kGravityBottom);

@@ -40,6 +40,7 @@ TEST_F(MenuGames, TheScreensDoNothingBeforeSignInAndOpenAfterItWithPopUpsAtTheBo
     EXPECT_EQ(games().popup(), nullptr) << "no sign-in is started for them";
 
     click(kSignIn);
+    EXPECT_TRUE(games().popup() == nullptr || games().popupGravity() == eng::kGravityBottom) << "the welcome is never drawn at the top first";
     frames(1);  // the sign-in completes in the next frame
     ASSERT_TRUE(games().isAuthenticated());
     EXPECT_EQ(games().popupGravity(), eng::kGravityBottom);
