@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <unordered_set>
 
 #include "engine/core/json_file.h"
@@ -24,12 +26,26 @@ bool isGamesId(std::string_view id) {
 }
 
 GamesCatalogue loadGamesCatalogue(const std::string& path, Log& log) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        log.error("games services: " + path + ": cannot be read; no leaderboards or achievements");
+        return {};
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return parseGamesCatalogue(text, path, log);
+}
+
+GamesCatalogue parseGamesCatalogue(std::string_view text, const std::string& path, Log& log) {
     GamesCatalogue out;
     json doc;
     try {
-        doc = parseJsonFile(path);
+        doc = parseJsonText(text);
     } catch (const DataError& e) {
         log.error("games services: " + dataErrorLine(path, e) + "; no leaderboards or achievements");
+        return out;
+    }
+    if (!doc.is_object()) {
+        log.error("games services: " + path + ": not a JSON object; no leaderboards or achievements");
         return out;
     }
     std::unordered_set<std::string> seen;

@@ -41,5 +41,7 @@ bool isGamesId(std::string_view id);
 // "description", "totalSteps"}]}. An unreadable file is one error line and an empty catalogue; an
 // entry with a malformed or repeated id, or negative steps, is one error line and left out.
 GamesCatalogue loadGamesCatalogue(const std::string& path, Log& log);
+// The same from the file's `text`; `path` names it in the error lines.
+GamesCatalogue parseGamesCatalogue(std::string_view text, const std::string& path, Log& log);
 
 }  // namespace eng

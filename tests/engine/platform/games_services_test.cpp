@@ -247,3 +247,38 @@ TEST_F(GamesServicesTest, PopUpsShowOneAfterAnotherForTheirTimeAtTheGravityAsked
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GamesCatalogue, TheAccountsFileLoadsWholeAndFaultyEntriesAreLeftOutWithALine) {
+    eng::Log log;
+    log.setEchoToStderr(false);
+    const auto real = eng::loadGamesCatalogue(TARVOLT_SOURCE_DIR "/assets/games/games_services.json", log);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(real.leaderboards.size(), 1u);
+    EXPECT_EQ(real.achievements.size(), 5u);
+    for (const auto& a : real.achievements) EXPECT_TRUE(eng::isGamesId(a.id)) << a.id;
+
+    const struct {
+        const char* what;
+        const char* text;
+        size_t leaderboards, achievements;
+    } cases[] = {
+        {"a short id", R"({"leaderboards": [{"id": "CgkIshort", "name": "B"}]})", 0, 0},
+        {"an id with a dash", R"({"achievements": [{"id": "CgkI-AAAAAAAAAAAAA"}]})", 0, 0},
+        {"a repeated id", R"({"leaderboards": [{"id": "CgkIboardAAAAAAAAA"}], "achievements": [{"id": "CgkIboardAAAAAAAAA"}]})", 1, 0},
+        {"negative steps", R"({"achievements": [{"id": "CgkIstepsAAAAAAAAA", "totalSteps": -1}]})", 0, 0},
+        {"a name of the wrong type keeps what was read", R"({"leaderboards": [{"id": "CgkIboardAAAAAAAAA"}, {"id": "CgkIboardBAAAAAAAA", "name": 5}]})", 1, 0},
+        {"not an object", "[1, 2]", 0, 0},
+        {"not JSON", "{", 0, 0},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        const auto got = eng::parseGamesCatalogue(c.text, "case.json", log);
+        EXPECT_EQ(got.leaderboards.size(), c.leaderboards) << c.what;
+        EXPECT_EQ(got.achievements.size(), c.achievements) << c.what;
+        EXPECT_EQ(log.lines().size(), 1u) << c.what;
+    }
+}
+
+}  // namespace
