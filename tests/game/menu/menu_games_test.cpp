@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/app/games_view.h"
 #include "engine/platform/games_services.h"
 #include "engine/ui/ui_system.h"
 #include "game/services/play_services_script.h"
@@ -65,6 +66,35 @@ TEST_F(MenuGames, TheScreensDoNothingBeforeSignInAndOpenAfterItWithPopUpsAtTheBo
     // While it is up the menu's buttons under it take no press.
     EXPECT_EQ(ui.selectableAt(play), nullptr);
     EXPECT_EQ(errorsLogged(), 0);
+}
+
+TEST_F(MenuGames, AnOpenScreenTakesEveryPressAndClosesFromItsCloseButtonOnly) {
+    toMainPanel();
+    click(kSignIn);
+    frames(1);
+    click(kAchievements);
+    ASSERT_EQ(games().screen(), eng::GamesScreen::Achievements);
+    auto& ui = engine().get<eng::UiSystem>();
+    const eng::GamesLayout l = eng::layoutGamesScreen(ui.screenSize());
+    auto tap = [&](eng::vec2 down, eng::vec2 up) {
+        ui.queuePointer({eng::PointerEvent::Kind::Down, down});
+        ui.queuePointer({eng::PointerEvent::Kind::Up, up});
+        frames(1);
+    };
+    // On the Play button, which the card covers: the menu does not start.
+    tap(ui.boxOf(object("Canvas/MainPanel/Play"))->center(), ui.boxOf(object("Canvas/MainPanel/Play"))->center());
+    EXPECT_EQ(games().screen(), eng::GamesScreen::Achievements);
+    EXPECT_TRUE(shown(kSignIn)) << "the press reached the Play button under the screen";
+    // Pressed on the card and released on the ×, or the other way round: nothing.
+    tap(l.panel.center(), l.closeButton.center());
+    tap(l.closeButton.center(), l.panel.center());
+    EXPECT_EQ(games().screen(), eng::GamesScreen::Achievements);
+    tap(l.closeButton.center(), l.closeButton.center());
+    EXPECT_EQ(games().screen(), eng::GamesScreen::None);
+    EXPECT_TRUE(shown(kSignIn));
+    // Closed, the menu takes presses again.
+    tap(ui.boxOf(object("Canvas/MainPanel/Play"))->center(), ui.boxOf(object("Canvas/MainPanel/Play"))->center());
+    EXPECT_FALSE(shown(kSignIn));
 }
 
 TEST_F(MenuGames, TheClassWideReportsReachTheClientOnlyOnceASignInActivatedIt) {
