@@ -98,6 +98,8 @@ public:
     // when the completion is delivered, just before `done` runs.
     void authenticate(GamesDone done);
     bool isAuthenticated() const { return signedIn_; }
+    // The account the next sign-in signs in; empty makes it fail, as a cancelled account choice does.
+    void setAccountName(std::string name) { def_.accountName = std::move(name); }
     const std::string& playerName() const { return player_; }  // empty while signed out
     void signOut();
 

@@ -68,6 +68,26 @@ TEST_F(MenuGames, TheScreensDoNothingBeforeSignInAndOpenAfterItWithPopUpsAtTheBo
     EXPECT_EQ(errorsLogged(), 0);
 }
 
+TEST_F(MenuGames, AFailedSignInShowsNothingLogsNothingAndLeavesThePopUpsWhereTheyWere) {
+    toMainPanel();
+    games().setAccountName("");  // the player backed out of choosing an account
+    const int linesBefore = static_cast<int>(engine().log().lines().size());
+    click(kSignIn);
+    frames(2);
+    EXPECT_FALSE(games().isAuthenticated());
+    EXPECT_EQ(games().popup(), nullptr);
+    EXPECT_EQ(games().popupGravity(), eng::kGravityTop);
+    EXPECT_EQ(static_cast<int>(engine().log().lines().size()), linesBefore);
+    click(kLeaderboard);
+    EXPECT_EQ(games().screen(), eng::GamesScreen::None);
+    // Calling it again runs the whole sequence again.
+    games().setAccountName("Ada");
+    click(kSignIn);
+    frames(1);
+    EXPECT_TRUE(games().isAuthenticated());
+    EXPECT_EQ(games().popupGravity(), eng::kGravityBottom);
+}
+
 TEST_F(MenuGames, AnOpenScreenTakesEveryPressAndClosesFromItsCloseButtonOnly) {
     toMainPanel();
     click(kSignIn);
