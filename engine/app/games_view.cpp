@@ -1,7 +1,7 @@
 #include "engine/app/games_view.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cctype>
 #include <string>
 
 #include "engine/app/ad_overlay_art.h"
