@@ -81,6 +81,16 @@ private:
     };
     std::unordered_map<const class MeshRenderer*, Resolved> resolved_;
     long long frames_ = 0;
+    // The instanced renderers of a frame, gathered by mesh, materials and shadow flag. Kept from
+    // frame to frame while drawn, so that their matrices' storage is reused.
+    struct InstanceBatch {
+        MeshHandle mesh;
+        bool castShadows = true;
+        std::vector<Material> materials;
+        std::vector<glm::mat4> models;
+    };
+    std::vector<InstanceBatch> batches_;
+    void addInstance(MeshHandle mesh, const std::vector<Material>& materials, bool castShadows, const glm::mat4& model);
 };
 
 }  // namespace eng
