@@ -22,6 +22,10 @@ public:
     // and shadow flag: for many copies of one small mesh (a cloud field's puffs). A renderer with
     // its own mesh copy draws on its own.
     bool instanced = false;
+    // Past `farDistance` metres from the camera (0: never), `farMesh` draws in place of `mesh`: a
+    // coarser one, for a mesh seen mostly small and fogged far away.
+    MeshDesc farMesh;
+    float farDistance = 0.0f;
     // The mesh's own uv1 already points into its atlas region (baked from lightmapScaleOffset), so
     // drawing applies no scale and offset again.
     bool lightmapBakedIntoMesh = false;
@@ -45,7 +49,9 @@ public:
             .field("materials", &MeshRenderer::materials_)
             .field("lightmapScaleOffset", &MeshRenderer::lightmapScaleOffset)
             .field("castShadows", &MeshRenderer::castShadows)
-            .field("instanced", &MeshRenderer::instanced);
+            .field("instanced", &MeshRenderer::instanced)
+            .field("farMesh", &MeshRenderer::farMesh)
+            .field("farDistance", &MeshRenderer::farDistance);
     }
 
 private:

@@ -127,7 +127,9 @@ void RenderSystem::render() {
         frame_.lighting = lightingOf(*settings);
         frame_.shadow.radius = settings->shadowRadius;
     }
+    vec3 eye(0.0f);
     if (const Camera* cam = Camera::main(scene)) {
+        eye = cam->transform().position();
         frame_.camera = cam->params();
         frame_.shadow.focus = cam->transform().position() + cam->transform().forward() * 12.0f;
     }
@@ -155,6 +157,14 @@ void RenderSystem::render() {
         item.model = mr->transform().localToWorld();
         if (drawn)
             if (auto shift = drawn->shiftOf(mr->gameObject())) item.model = *shift * item.model;
+        if (mr->farDistance > 0.0f && !mr->ownMeshIfAny() && glm::distance(vec3(item.model[3]), eye) > mr->farDistance) {
+            if (!r.farResolved || !(r.farMesh == mr->farMesh)) {
+                r.farMesh = mr->farMesh;
+                r.farHandle = meshFor(mr->farMesh);
+                r.farResolved = true;
+            }
+            item.mesh = r.farHandle;
+        }
         item.lightmapScaleOffset = mr->lightmapBakedIntoMesh ? vec4(1.0f, 1.0f, 0.0f, 0.0f) : mr->lightmapScaleOffset;
         item.castShadows = mr->castShadows;
         if (mr->instanced && !mr->ownMeshIfAny()) addInstance(item.mesh, r.drawn, item.castShadows, item.model);

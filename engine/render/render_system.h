@@ -76,6 +76,9 @@ private:
         std::vector<MaterialDesc> materials;
         MeshHandle handle;
         bool meshResolved = false;  // `handle` is made from `mesh` (a renderer with a mesh of its own has none)
+        MeshDesc farMesh;
+        MeshHandle farHandle;
+        bool farResolved = false;
         std::vector<Material> drawn;
         long long lastFrame = 0;
     };

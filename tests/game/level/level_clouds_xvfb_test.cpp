@@ -58,7 +58,7 @@ TEST_F(LevelCloudsDrawn, TheFieldDrawsInFewInstancedCallsAndNeverInTheShadowMap)
 
     EXPECT_GT(shown.instances, 5) << "clouds are in view below the start";
     EXPECT_EQ(hidden.instances, 0);
-    EXPECT_LE(shown.drawCalls - hidden.drawCalls, 2) << "one call for each of the two puff meshes";
+    EXPECT_LE(shown.drawCalls - hidden.drawCalls, 4) << "one call for each of the two puffs, near and far";
     EXPECT_GT(shown.shadowDrawCalls, 0) << "Medium draws a shadow map";
     EXPECT_EQ(shown.shadowDrawCalls, hidden.shadowDrawCalls);
     EXPECT_EQ(shown.skipped, 0);
