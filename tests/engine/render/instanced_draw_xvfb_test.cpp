@@ -87,6 +87,26 @@ TEST_F(GlScene, InstancedCopiesDrawWhatSeparateDrawsOfThemDraw) {
     EXPECT_EQ(log.count(eng::LogLevel::Error), 0) << (log.lines().empty() ? "" : log.lines().back());
 }
 
+TEST_F(GlScene, CopiesWhollyPastTheFogsEndAreNotDrawn) {
+    const eng::MeshHandle ball = renderer->createMesh(eng::makeSphere(1.0f, 6, 8));
+    const glm::vec3 eye(5, 3.2f, 7), ahead = glm::normalize(glm::vec3(0, 0.3f, 0) - eye);
+    struct Case {
+        float distance;  // metres from the eye along the view; the fog ends at 400
+        int drawn;
+    };
+    for (const Case c : {Case{300.0f, 1}, Case{400.5f, 1}, Case{402.0f, 0}, Case{1500.0f, 0}}) {
+        SCOPED_TRACE(c.distance);
+        const glm::mat4 at = glm::translate(glm::mat4(1.0f), eye + ahead * c.distance);
+        render([&](eng::Renderer& r) {
+            eng::InstancedDrawItem item;
+            item.mesh = ball;
+            item.models = {&at, 1};
+            r.submitInstanced(item);
+        });
+        EXPECT_EQ(renderer->stats().instances, c.drawn) << "a unit ball reaches a metre nearer than its centre";
+    }
+}
+
 TEST_F(GlScene, CopiesThatCastNoShadowStayOutOfTheShadowMap) {
     // A wide slab hanging over the box, between it and the sun: casting, it would darken the box's lit face.
     const eng::MeshHandle slab = renderer->createMesh(eng::makeBox({1, 1, 1}));

@@ -63,8 +63,15 @@ TEST_F(LevelCloudsDrawn, TheFieldDrawsInFewInstancedCallsAndNeverInTheShadowMap)
     EXPECT_EQ(shown.shadowDrawCalls, hidden.shadowDrawCalls);
     EXPECT_EQ(shown.skipped, 0);
 
-    // The same field made to cast does reach the shadow map: the check above can see a caster.
+    // Far puffs draw their coarser mesh: all drawn near, the same field costs more triangles.
     field.setActive(true);
+    const eng::RenderStats again = drawFrame();
+    for (eng::MeshRenderer* mr : engine().scene().findObjectsOfType<eng::MeshRenderer>())
+        if (mr->instanced) mr->farDistance = 0.0f;
+    const eng::RenderStats allNear = drawFrame();
+    EXPECT_GT(allNear.triangles - hidden.triangles, (again.triangles - hidden.triangles) * 5 / 4);
+
+    // The same field made to cast does reach the shadow map: the check above can see a caster.
     for (eng::MeshRenderer* mr : engine().scene().findObjectsOfType<eng::MeshRenderer>())
         if (mr->instanced) mr->castShadows = true;
     const eng::RenderStats casting = drawFrame();
