@@ -1,9 +1,11 @@
 // Frame rate of a real level in a 1280x720 window with vsync off, per quality level: the level
 // scene loaded from its files, the car standing at the start under the drive camera, every frame
 // run and presented as the game does (scene, UI, swap). Counters give what the renderer drew.
-// Needs a display (run under xvfb-run); without one the cases are skipped.
+// Needs a display (run under xvfb-run); without one the cases are skipped. TARVOLT_BENCH_ASSETS
+// names another data folder (an older one, to compare content on the same code).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -47,7 +49,8 @@ void BM_LevelFrame(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const int quality = static_cast<int>(state.range(1));
     game::adInitialize::initializeOnce = true;
-    auto engine = std::make_unique<eng::Engine>(eng::EngineDef{TARVOLT_SOURCE_DIR "/assets", "", false});
+    const char* assets = std::getenv("TARVOLT_BENCH_ASSETS");
+    auto engine = std::make_unique<eng::Engine>(eng::EngineDef{assets ? assets : TARVOLT_SOURCE_DIR "/assets", "", false});
     eng::provideServices(*engine, {d.created.window.get(), quality, true, true});
     game::registerGameClasses(*engine);
     engine->scenes().setBuildList({"scenes/splash.json", "scenes/menu.json", "scenes/level.json"});
