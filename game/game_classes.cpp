@@ -42,6 +42,7 @@
 #include "game/menu/ui_handler.h"
 #include "game/menu/user_cash_updater.h"
 #include "game/scenery/clouds_generator.h"
+#include "game/scenery/level_look.h"
 #include "game/scenery/tile_baker.h"
 #include "game/services/ad_initialize.h"
 #include "game/services/ads_manager.h"
@@ -85,6 +86,7 @@ void registerGameClasses(eng::Engine& engine) {
     c.add<doorhandler>("doorhandler");
     c.add<CloudsGenerator>("CloudsGenerator");
     c.add<TileBaker>("TileBaker");
+    c.add<LevelLook>("LevelLook");
     c.add<UIHandler>("UIHandler");
     c.add<UserCashUpdater>("UserCashUpdater");
     c.add<Customizer>("Customizer");

@@ -24,6 +24,7 @@ import json
 import math
 import os
 
+import level_scenery
 import pieces
 from content_io import Output, generated_note
 from pieces import inst
@@ -234,8 +235,10 @@ def build(name, layout, level=0, level_count=1):
     children.append(inst("Barrier", "Barrier", wall, face, overrides=[
         {"type": "MeshRenderer", "mesh": {"size": r3([w + 14, 4, 1.5])}}, {"type": "BoxCollider", "size": r3([w + 14, 4, 1.5])}]))
 
-    # What is only seen, kept under one object: later scenery (cloud fields, baked tiles) goes here.
+    # What is only seen, kept under one object: later scenery (cloud fields) goes here. The baked tiles
+    # and the level's look come from level_scenery.py, beside it.
     children.append({"name": "Scenery", "children": scenery(wk)})
+    children += level_scenery.level_children(name, wk, w)
     lowest = min(p[1] for s in wk.strips for p, _ in s)
     children.append(volume("FailTrigger", [0, lowest - 30, 0], [4000, 20, 4000], name="FailVolume"))
     children.append({"name": "Path", "components": [{"type": "TrackPath", "points": [r3(p) for p, _ in wk.path],
