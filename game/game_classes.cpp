@@ -47,6 +47,7 @@
 #include "game/services/ad_initialize.h"
 #include "game/services/ads_manager.h"
 #include "game/services/initialize_firebase.h"
+#include "game/services/play_services_script.h"
 #include "game/services/remote_config_handler.h"
 
 namespace game {
@@ -100,6 +101,7 @@ void registerGameClasses(eng::Engine& engine) {
     c.add<SplashHandler>("SplashHandler");
     c.add<RemoteConfigHandler>("RemoteConfigHandler");
     c.add<InitializeFirebase>("InitializeFirebase");
+    c.add<playServicesScript>("playServicesScript");
 }
 
 }  // namespace game
