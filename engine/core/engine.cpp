@@ -35,6 +35,7 @@ void Engine::attach(Component& c, bool awake) {
     updateList_.push_back(&c);
     lateList_.push_back(&c);
     pendingStart_.push_back(&c);
+    startable_ = true;
     if (awake) wake(c);
 }
 
@@ -50,6 +51,7 @@ void Engine::refreshEnabled(Component& c) {
     if (want == c.enabledCalled_) return;
     c.enabledCalled_ = want;
     if (want) {
+        startable_ = true;
         guard(c, "OnEnable", [&] { c.OnEnable(); });
     } else {
         if (!c.gameObject_->activeInHierarchy()) sequences_.stopAll(c);
@@ -100,23 +102,24 @@ bool Engine::invokeByName(GameObject& go, std::string_view className, std::strin
 }
 
 void Engine::startPending() {
+    // Components of hidden objects wait here for many frames; the list is walked again only after
+    // something was attached or enabled, the only ways a waiting component becomes startable.
     // Starts may create objects; those start in this same phase, before their first Update.
-    for (int round = 0; round < 8 && !pendingStart_.empty(); ++round) {
-        std::vector<Component*> batch;
-        batch.swap(pendingStart_);
-        bool startedAny = false;
-        for (Component* c : batch) {
+    for (int round = 0; round < 8 && startable_; ++round) {
+        startable_ = false;
+        startBatch_.clear();
+        startBatch_.swap(pendingStart_);
+        for (Component* c : startBatch_) {
             if (c->destroyed_ || c->started_) continue;
             if (!c->enabledCalled_) {
                 pendingStart_.push_back(c);
                 continue;
             }
             c->started_ = true;
-            startedAny = true;
             guard(*c, "Start", [&] { c->Start(); });
         }
-        if (!startedAny) break;
     }
+    startBatch_.clear();
 }
 
 template <class Fn>

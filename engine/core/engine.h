@@ -113,6 +113,8 @@ private:
     std::vector<Component*> updateList_;
     std::vector<Component*> lateList_;
     std::vector<Component*> pendingStart_;  // attached, not started yet
+    std::vector<Component*> startBatch_;    // the round of pendingStart_ being started (kept for its capacity)
+    bool startable_ = false;                // something was attached or enabled since pendingStart_ was last walked
     std::unordered_set<const Component*> liveSet_;
     bool anyDetached_ = false;
     std::function<void(FramePhase)> phaseObserver_;

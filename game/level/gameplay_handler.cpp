@@ -128,8 +128,9 @@ void GameplayHandler::Update() {
 }
 
 void GameplayHandler::RotateCoins() {
-    const float degrees = kCoinSpin * engine().time().deltaTime;
-    for (auto* coin : coins) coin->transform().rotateLocal({0.0f, 0.0f, degrees});
+    // One turn for every coin, made once a frame rather than once a coin.
+    const eng::quat turn = eng::eulerDegrees({0.0f, 0.0f, kCoinSpin * engine().time().deltaTime});
+    for (auto* coin : coins) coin->transform().setLocalRotation(coin->transform().localRotation() * turn);
 }
 
 void GameplayHandler::Timer() {
