@@ -156,6 +156,11 @@ void Engine::deliverClicks(const std::vector<std::string>& paths) {
     }
 }
 
+void Engine::feedScriptKeys(double until) {
+    script_.feedKeys(input_, time_.frameCount, until);
+    input_.applyQueuedKeys();
+}
+
 void Engine::runFrame(float realSeconds) {
     time_.unscaledDeltaTime = std::clamp(realSeconds, 0.0f, Time::kMaxDeltaTime);
     time_.deltaTime = time_.suspended ? 0.0f : time_.unscaledDeltaTime * time_.timeScale;
@@ -164,7 +169,9 @@ void Engine::runFrame(float realSeconds) {
     ++time_.frameCount;
 
     phase(FramePhase::Input);
-    if (hasScript_) script_.feed(input_, time_.frameCount, time_.time);
+    // A timed key waits for the physics step it falls in; the first step of the frame (if any)
+    // ends at fixedTime + one step.
+    if (hasScript_) script_.feed(input_, time_.frameCount, time_.time, std::min(time_.time, time_.fixedTime + Time::kFixedDeltaTime));
     const auto clicks = input_.beginFrame();
     for (auto& s : services_)
         if (s.frame) s.frame->beginFrame();
@@ -181,12 +188,17 @@ void Engine::runFrame(float realSeconds) {
             time_.fixedAccumulator = 0.0f;
             break;
         }
+        if (hasScript_ && steps > 1) feedScriptKeys(time_.fixedTime + Time::kFixedDeltaTime);
         time_.fixedAccumulator -= Time::kFixedDeltaTime;
         time_.fixedTime += Time::kFixedDeltaTime;
         forEachActive(fixedList_, Component::kFixedUpdate, [&](Component& c) { guard(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
         for (auto& s : services_)
             if (s.frame) s.frame->fixedStep(Time::kFixedDeltaTime);
     }
+
+    time_.steppedDeltaTime = static_cast<float>(std::min(steps, Time::kMaxStepsPerFrame)) * Time::kFixedDeltaTime;
+    // Keys timed within the rest of the frame's game time: the next step ends after them.
+    if (hasScript_) feedScriptKeys(time_.time);
 
     phase(FramePhase::Update);
     forEachActive(updateList_, Component::kUpdate, [&](Component& c) { guard(c, "Update", [&] { c.Update(); }); });

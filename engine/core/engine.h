@@ -96,6 +96,7 @@ private:
     template <class Fn>
     void forEachActive(std::vector<Component*>& list, unsigned callback, Fn&& fn);
     void deliverClicks(const std::vector<std::string>& paths);
+    void feedScriptKeys(double until);  // the script's timed keys due by `until` (game time), applied now
 
     EngineDef def_;
     Log log_;

@@ -44,11 +44,14 @@ bool GhostReplayRun::step(eng::Engine& engine) {
         if (frames_ > 1) refusal_ = "--ghost: the level scene did not open with the run's level and car";
         return frames_ > 1;
     }
+    const double simulated = engine.time().fixedTime;
+    stalledFrames_ = simulated == lastFixedTime_ ? stalledFrames_ + 1 : 0;
+    lastFixedTime_ = simulated;
     const ReplayOutcome& o = racer->replayOutcome();
     compared_ = o.steps;
     maxDistance_ = o.maxDistance;
     maxAtStep_ = o.maxAtStep;
-    return o.done;
+    return o.done || stalledFrames_ >= kStalledFrames;
 }
 
 std::string GhostReplayRun::json() const {

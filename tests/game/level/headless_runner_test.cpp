@@ -139,20 +139,24 @@ TEST_F(HeadlessRunner, TheAutopilotReportsAFinishedLevelLast) {
 }
 
 // The autopilot's run is kept as the best; replayed by its recorded inputs it drives the same
-// line to within the quantisation, at the frame length it was recorded with.
+// line to within the quantisation, at the frame length it was recorded with and at others.
 TEST_F(HeadlessRunner, AReplayedRunFollowsItsRecording) {
     TempDir dir;
-    ASSERT_EQ(runGame("--headless --autopilot human --level 0 --data-dir " + dir.path().string()).status, 0);
+    ASSERT_EQ(runGame("--headless --autopilot human --level 0 --frame-seconds 0.0166 --data-dir " + dir.path().string()).status, 0);
     const auto file = dir.path() / "runs" / "level0_car0.run";
     ASSERT_TRUE(std::filesystem::exists(file));
-    const ProcessRun r = runGame("--headless --ghost " + file.string() + " --data-dir " + (dir.path() / "replay").string());
-    ASSERT_EQ(r.status, 0);
-    ASSERT_FALSE(r.lines.empty());
-    const auto replay = nlohmann::json::parse(r.lines.back());
-    EXPECT_EQ(replay.at("level"), 0);
-    EXPECT_GT(replay.at("compared_steps").get<int>(), 100);
-    EXPECT_EQ(replay.at("compared_steps"), replay.at("recorded_steps"));
-    EXPECT_LT(replay.at("max_distance_m").get<double>(), 0.01);
+    for (const char* frame : {"0.0166", "0.02", "0.01"}) {
+        SCOPED_TRACE(frame);
+        const ProcessRun r = runGame("--headless --ghost " + file.string() + " --frame-seconds " + frame + " --data-dir " +
+                                     (dir.path() / "replay").string());
+        ASSERT_EQ(r.status, 0);
+        ASSERT_FALSE(r.lines.empty());
+        const auto replay = nlohmann::json::parse(r.lines.back());
+        EXPECT_EQ(replay.at("level"), 0);
+        EXPECT_GT(replay.at("compared_steps").get<int>(), 100);
+        EXPECT_EQ(replay.at("compared_steps"), replay.at("recorded_steps"));
+        EXPECT_LT(replay.at("max_distance_m").get<double>(), 0.01);
+    }
 
     std::ofstream(dir.path() / "bad.run") << "TVRN";
     const ProcessRun bad = runGame("--headless --ghost " + (dir.path() / "bad.run").string(), true);
