@@ -24,6 +24,8 @@
 #include "game/driving/test_script.h"
 #include "game/driving/track_path.h"
 #include "game/flow/load_level_async.h"
+#include "game/flow/splash_handler.h"
+#include "game/flow/splash_hnadler.h"
 #include "game/ghost/ghost_racer.h"
 #include "game/level/gameplay_handler.h"
 #include "game/level/level_complete_handler.h"
@@ -40,9 +42,13 @@
 #include "game/menu/ui_handler.h"
 #include "game/menu/user_cash_updater.h"
 #include "game/scenery/clouds_generator.h"
+#include "game/scenery/level_look.h"
 #include "game/scenery/tile_baker.h"
 #include "game/services/ad_initialize.h"
 #include "game/services/ads_manager.h"
+#include "game/services/initialize_firebase.h"
+#include "game/services/play_services_script.h"
+#include "game/services/remote_config_handler.h"
 
 namespace game {
 
@@ -81,6 +87,7 @@ void registerGameClasses(eng::Engine& engine) {
     c.add<doorhandler>("doorhandler");
     c.add<CloudsGenerator>("CloudsGenerator");
     c.add<TileBaker>("TileBaker");
+    c.add<LevelLook>("LevelLook");
     c.add<UIHandler>("UIHandler");
     c.add<UserCashUpdater>("UserCashUpdater");
     c.add<Customizer>("Customizer");
@@ -90,6 +97,11 @@ void registerGameClasses(eng::Engine& engine) {
     c.add<CameraFocusHandler>("CameraFocusHandler");
     c.add<AdsManager>("AdsManager");
     c.add<adInitialize>("adInitialize");
+    c.add<SplashHnadler>("SplashHnadler");
+    c.add<SplashHandler>("SplashHandler");
+    c.add<RemoteConfigHandler>("RemoteConfigHandler");
+    c.add<InitializeFirebase>("InitializeFirebase");
+    c.add<playServicesScript>("playServicesScript");
 }
 
 }  // namespace game

@@ -6,7 +6,8 @@ A layout is a list of track pieces walked from the one start point (the vehicle'
 +Z). Each piece becomes road (one banked ribbon per continuous stretch, drawn and driven on as the
 same triangle mesh), the trigger volumes the player meets (Ground, JumpTrigger, Coin, TimePickup,
 BoostTrigger, MovingHurdles, Destructible, FailTrigger), the finish marker (EndingPosition) and the
-centre line the autopilot follows.
+centre line the autopilot follows. A layout with a "mission" also places its pickup and drop-off
+points (pieces marked "pickup" or "dropoff", in track order) and the DriverPickupHandler that walks them.
 
 A curve's bank eases in from flat over its first BANK_EASE metres and out over its last ones, so a
 car meets no step in the road where a banked curve begins or ends, wherever it drives across it.
@@ -23,6 +24,7 @@ import json
 import math
 import os
 
+import level_scenery
 import pieces
 from content_io import Output, generated_note
 from pieces import inst
@@ -37,6 +39,13 @@ MAX_TURN_ACCEL = 22.0  # m/s² the car's steering lock allows in a curve: a curv
 MIN_RADIUS = 24.0      # metres: the car's turning circle at low speed is about 22 m
 VOLUME_LAP = 2.5    # metres a trigger volume reaches past a join with the next one on the same road
 START = (0.0, 0.0, -12.0)
+# The cloud field: its layer lies CLOUD_BELOW metres under the lowest road (the generator puts its
+# clouds CLOUD_LOCAL_HEIGHT above its object); it reaches CLOUD_MARGIN metres, about what the fog
+# leaves in view, beside and past the track and CLOUD_BEHIND behind the start, and drifts at
+# CLOUD_DRIFT m/s for up to CLOUD_SECONDS.
+CLOUD_BELOW, CLOUD_LOCAL_HEIGHT = 55.0, 150.0
+CLOUD_MARGIN, CLOUD_BEHIND = 900.0, 300.0
+CLOUD_DRIFT, CLOUD_SECONDS = 100.0, 180.0
 
 def v_add(a, b):
     return [a[0] + b[0], a[1] + b[1], a[2] + b[2]]
@@ -60,6 +69,7 @@ class Walker:
         self.path = []          # autopilot points: (point, speed)
         self.objects = []
         self.counts = {}
+        self.mission = {"pickup": [], "dropoff": []}  # names of the mission's markers, in track order
         self.sample(0.0, 16.0)
 
     def name(self, kind):
@@ -154,7 +164,7 @@ def chord_sag(samples, i, j):
     return far
 
 
-def build(name, layout):
+def build(name, layout, level=0, level_count=1):
     w = layout["width"]
     wk = Walker(w)
     tracked = []   # (strip index, first sample, last sample, volume tag) of every driven stretch
@@ -207,6 +217,8 @@ def build(name, layout):
         strip = wk.strips[strip_i]
         children += road_volumes(w, strip[a:b + 1], tag, a == 0, b == len(strip) - 1)
     children += wk.objects
+    if layout.get("mission"):
+        children.append(mission(name, layout["mission"], wk, level, level_count))
 
     # The finish marker past the middle of the last piece, and a runoff with a wall behind it.
     strip_i, first = last_piece
@@ -223,8 +235,10 @@ def build(name, layout):
     children.append(inst("Barrier", "Barrier", wall, face, overrides=[
         {"type": "MeshRenderer", "mesh": {"size": r3([w + 14, 4, 1.5])}}, {"type": "BoxCollider", "size": r3([w + 14, 4, 1.5])}]))
 
-    # What is only seen, kept under one object: later scenery (cloud fields, baked tiles) goes here.
+    # What is only seen, kept under one object: later scenery (cloud fields) goes here. The baked tiles
+    # and the level's look come from level_scenery.py, beside it.
     children.append({"name": "Scenery", "children": scenery(wk)})
+    children += level_scenery.level_children(name, wk, w)
     lowest = min(p[1] for s in wk.strips for p, _ in s)
     children.append(volume("FailTrigger", [0, lowest - 30, 0], [4000, 20, 4000], name="FailVolume"))
     children.append({"name": "Path", "components": [{"type": "TrackPath", "points": [r3(p) for p, _ in wk.path],
@@ -260,11 +274,36 @@ def place_pickups(wk, piece, pts, w):
         wk.objects.append(inst("BrakePad", wk.name("BrakePad"), v_add(p, [0, 0.06, 0]), [0, yaw_deg(yaw), 0], overrides=[
             {"type": "MeshRenderer", "mesh": {"size": r3([w * 0.9, 0.1, 10])}},
             {"path": "Zone", "type": "BoxCollider", "size": r3([w + 1, 3, 10])}]))
+    for kind, template in (("pickup", "PickupPoint"), ("dropoff", "DropOffPoint")):
+        if piece.get(kind):
+            # Across the whole road, so a car cannot pass the point beside its volume.
+            p, yaw = wk.point_along(pts, piece.get("at", 0.5))
+            marker = wk.name("Pickup" if kind == "pickup" else "DropOff")
+            wk.objects.append(inst(template, marker, v_add(p, [0, 0.05, 0]), [0, yaw_deg(yaw), 0], overrides=[
+                {"type": "BoxCollider", "size": r3([w + 1, 4, 6])}]))
+            wk.mission[kind].append(marker)
     for i in range(piece.get("crates", 0)):
         p, yaw = wk.point_along(pts, (i + 1) / (piece["crates"] + 1) + 0.05)
         side = (-1) ** i * w * 0.2
         right = pieces.heading_right(yaw)
         wk.objects.append(inst("Crate", wk.name("Crate"), v_add(p, [right[0] * side, 0.6, right[2] * side]), [0, yaw_deg(yaw), 0]))
+
+
+def mission(name, spec, wk, level, level_count):
+    """The level's DriverPickupHandler: its records are indexed by the level index, so every other
+    level's entry is an empty placeholder. In separate order the first drop-off shows from the start
+    (the handler itself only ever shows the first pickup)."""
+    one_by_one = spec.get("one_By_One", True)
+    root = name + "Data"
+    if not one_by_one and wk.mission["dropoff"]:
+        first = next(o for o in wk.objects if o["name"] == wk.mission["dropoff"][0])
+        first["active"] = True
+    record = {"name": name, "one_By_One": one_by_one,
+              "total_Pickups": len(wk.mission["pickup"]), "total_DropOffs": len(wk.mission["dropoff"]),
+              "pick_Objects": [f"{root}/{m}" for m in wk.mission["pickup"]],
+              "dropOff_Objects": [f"{root}/{m}" for m in wk.mission["dropoff"]]}
+    records = [record if i == level else {} for i in range(level_count)]
+    return {"name": "Missions", "components": [{"type": "DriverPickupHandler", "levels_Data": records}]}
 
 
 def add_platform(wk, piece, w):
@@ -306,7 +345,7 @@ def add_platform(wk, piece, w):
 
 
 def scenery(wk):
-    """Pillars under the road and cloud puffs far below."""
+    """Pillars under the road and a cloud field far below."""
     objs = []
     for si, strip in enumerate(wk.strips):
         for i in range(0, len(strip), 12):
@@ -314,16 +353,13 @@ def scenery(wk):
             objs.append(inst("Pillar", f"Pillar{si}_{i}", [p[0], p[1] - 41, p[2]]))
     pts = [p for s in wk.strips for p, _ in s]
     xs, zs = [p[0] for p in pts], [p[2] for p in pts]
-    seed = 11
-    for k in range(36):
-        seed = (seed * 1103515245 + 12345) % 2 ** 31
-        fx = (seed % 1000) / 1000
-        seed = (seed * 1103515245 + 12345) % 2 ** 31
-        fz = (seed % 1000) / 1000
-        x = min(xs) - 120 + fx * (max(xs) - min(xs) + 240)
-        z = min(zs) - 120 + fz * (max(zs) - min(zs) + 240)
-        objs.append(inst("Cloud", f"Cloud{k}", [x, -45 - (k % 5) * 4, z], scale=1.0 + (k % 4) * 0.5,
-                         overrides=[{"type": "MeshRenderer", "mesh": {"seed": k + 1}}]))
+    # One cloud field below the lowest road. It drifts along -z for as long as a level can be
+    # played (the time limit, a continue and the finish), so it reaches that far past the end.
+    layer = min(p[1] for p in pts) - CLOUD_BELOW
+    objs.append(inst("CloudField", "CloudField", [0, layer - CLOUD_LOCAL_HEIGHT, 0], overrides=[{
+        "type": "CloudsGenerator",
+        "StartPos": [round(min(xs) - CLOUD_MARGIN), 0, round(min(zs) - CLOUD_BEHIND)],
+        "EndPos": [round(max(xs) + CLOUD_MARGIN), 0, round(max(zs) + CLOUD_MARGIN + CLOUD_DRIFT * CLOUD_SECONDS)]}]))
     return objs
 
 
@@ -337,8 +373,8 @@ if __name__ == "__main__":
     note = generated_note("gen_levels.py", "pieces.py")
     for tname, template in pieces.templates().items():
         out.write(os.path.join(opts.out, tname + ".json"), {"comment": note, **template})
-    for record in data["records"]:
-        template, coins = build(record["name"], data["layouts"][record["name"]])
+    for level, record in enumerate(data["records"]):
+        template, coins = build(record["name"], data["layouts"][record["name"]], level, len(data["records"]))
         if coins != record["total_Coins"]:
             print(f"note: {record['name']} places {coins} coins and counts {record['total_Coins']}")
         out.write(os.path.join(opts.out, record["name"] + "Data.json"), template)
