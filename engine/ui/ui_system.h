@@ -15,7 +15,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include <SDL.h>
 
 #include "engine/core/service.h"
 #include "engine/ui/ad_overlay.h"
@@ -24,6 +23,9 @@
 #include "engine/ui/ui_theme.h"
 
 struct ImGuiContext;
+// SDL's window and event as the UI's surface names them; <SDL.h> stays in the sources that use them.
+struct SDL_Window;
+union SDL_Event;
 
 namespace eng {
 

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
