@@ -1,17 +1,20 @@
 # Tarvolt: `make play` starts the game, `make test` runs every test. Both install missing packages first.
 BUILD ?= build
+# `make install` puts the game under PREFIX (DESTDIR stages it elsewhere, as packagers do).
+PREFIX ?= /usr/local
+DESTDIR ?=
 CMAKE_FLAGS ?=
 PACKAGES := build-essential cmake ninja-build pkg-config git \
 	libsdl2-dev libepoxy-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev \
 	libimgui-dev libstb-dev libcpp-httplib-dev libssl-dev libcli11-dev fonts-dejavu-core \
-	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri mesa-utils \
+	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri mesa-utils desktop-file-utils \
 	clang libclang-rt-14-dev
 # The fuzz targets: clang with libFuzzer, ASan and UBSan, in a build directory of their own.
 FUZZ_BUILD ?= $(BUILD)-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := scene scene_play template ui_theme clip_recipes ad_settings mesh_desc input_script
+FUZZ_TARGETS := scene scene_play template ui_theme clip_recipes ad_settings mesh_desc input_script run_file switch_document
 
-.PHONY: deps build play test test-sanitize fuzz-build fuzz fuzz-smoke bench clean
+.PHONY: deps build install play test test-sanitize fuzz-build fuzz fuzz-smoke bench clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -26,6 +29,9 @@ $(BUILD)/build.ninja:
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD)
+
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
 play: build
 	./tools/play.sh $(BUILD)/tarvolt $(ARGS)

@@ -24,6 +24,8 @@
 #include "game/driving/test_script.h"
 #include "game/driving/track_path.h"
 #include "game/flow/load_level_async.h"
+#include "game/flow/splash_handler.h"
+#include "game/flow/splash_hnadler.h"
 #include "game/ghost/ghost_racer.h"
 #include "game/level/gameplay_handler.h"
 #include "game/level/level_complete_handler.h"
@@ -43,6 +45,8 @@
 #include "game/scenery/tile_baker.h"
 #include "game/services/ad_initialize.h"
 #include "game/services/ads_manager.h"
+#include "game/services/initialize_firebase.h"
+#include "game/services/remote_config_handler.h"
 
 namespace game {
 
@@ -90,6 +94,10 @@ void registerGameClasses(eng::Engine& engine) {
     c.add<CameraFocusHandler>("CameraFocusHandler");
     c.add<AdsManager>("AdsManager");
     c.add<adInitialize>("adInitialize");
+    c.add<SplashHnadler>("SplashHnadler");
+    c.add<SplashHandler>("SplashHandler");
+    c.add<RemoteConfigHandler>("RemoteConfigHandler");
+    c.add<InitializeFirebase>("InitializeFirebase");
 }
 
 }  // namespace game

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
 
     eng::GameDef def;
     def.title = "Tarvolt";
+    def.version = "tarvolt " TARVOLT_VERSION;
     def.buildList = {"scenes/splash.json", "scenes/menu.json", "scenes/level.json"};
     def.registerClasses = game::registerGameClasses;
     def.addOptions = [&](CLI::App& cli) {

@@ -17,6 +17,7 @@
 #include "engine/audio/audio_service.h"
 #include "engine/core/engine.h"
 #include "engine/platform/app_services.h"
+#include "engine/platform/assets_dir.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/render/render_system.h"
@@ -26,20 +27,6 @@
 namespace eng {
 
 namespace {
-
-std::string defaultAssetsDir() {
-    // An installed game keeps its data beside the executable; a build tree uses the sources.
-    char buf[4096];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n > 0) {
-        buf[n] = '\0';
-        std::string dir(buf);
-        dir = dir.substr(0, dir.rfind('/'));
-        std::ifstream probe(dir + "/assets/scenes/splash.json");
-        if (probe) return dir + "/assets";
-    }
-    return TARVOLT_SOURCE_DIR "/assets";
-}
 
 std::string readText(const std::string& path) {
     std::ifstream in(path);
@@ -76,14 +63,20 @@ std::string runSummary(Engine& engine) {
 int runApp(int argc, char** argv, const GameDef& game) {
     const auto processStart = std::chrono::steady_clock::now();
     AppOptions opt;
-    opt.assetsDir = defaultAssetsDir();
+    // The first scene marks a folder as the game's data.
+    opt.assetsDir = findAssetsDir(runningExecutable(), TARVOLT_SOURCE_DIR "/assets",
+                                  game.buildList.empty() ? "" : game.buildList.front());
     CLI::App cli{game.title + ": a stunt driving game"};
+    if (!game.version.empty()) cli.set_version_flag("--version", game.version, "Print the version and exit");
     addEngineOptions(cli, opt);
     if (game.addOptions) game.addOptions(cli);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // --help and --version end here with 0; every refused command line with 2, whatever
+        // CLI11's own code for the kind of mistake, so scripts need to know one value.
+        const int code = cli.exit(e);
+        return code == 0 ? 0 : 2;
     }
 
     // A headless run has no window to close: without a frame count, an outcome of the game's or a
@@ -103,6 +96,7 @@ int runApp(int argc, char** argv, const GameDef& game) {
         engine.log().openFile(opt.dataDir + "/tarvolt.log");
     else
         engine.log().warning("no usable data folder; progress is kept in memory only");
+    engine.log().info("data read from " + opt.assetsDir);
 
     if (!opt.headless) {
         WindowDef wd;

@@ -19,6 +19,7 @@ class Engine;
 
 struct GameDef {
     std::string title = "Tarvolt";
+    std::string version;                                     // the line --version prints ("tarvolt 1.2.0"); empty: no --version
     std::vector<std::string> buildList;                      // scene files by index, relative to the assets
     std::function<void(Engine&)> registerClasses;            // the game's component classes
     std::function<void(CLI::App&)> addOptions;               // the game's own command-line options
@@ -30,8 +31,9 @@ struct GameDef {
                                                              // non-zero result is the exit code
 };
 
-// Returns the process exit code: 0, 1 no window, 2 bad options or script, 3 the first scene did
-// not load, 128 + the signal when SIGINT or SIGTERM ended the run (after the store and log were flushed).
+// Returns the process exit code: 0 (also after --help or --version), 1 no window, 2 bad options or
+// script, 3 the first scene did not load, 128 + the signal when SIGINT or SIGTERM ended the run
+// (after the store and log were flushed).
 int runApp(int argc, char** argv, const GameDef& game);
 
 // The headless run summary: frames, game seconds and a hash of every object's placement, so two

@@ -10,6 +10,7 @@
 #include "engine/platform/app_services.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/prefs_store.h"
+#include "engine/platform/remote_config.h"
 #include "engine/platform/rumble.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
@@ -41,6 +42,17 @@ void loadSavedInput(Engine& engine) {
     Rumble::in(engine).setEnabled(prefs->getString(kRumbleKey) != "OFF");
 }
 
+namespace {
+void provideRemoteConfig(Engine& engine, const ServicesDef& def) {
+    RemoteConfigSettings settings = loadRemoteConfigSettings(engine.assetPath("remote/remote_config.json"), engine.log());
+    if (!def.remoteConfigUrl.empty()) settings.url = def.remoteConfigUrl;
+    // A store kept in memory keeps no switches either: a test's run leaves nothing for the next.
+    const std::string& dataDir = engine.def().dataDir;
+    const std::string kept = def.memoryStore || dataDir.empty() ? "" : dataDir + "/" + kRemoteConfigFileName;
+    engine.provide(std::make_unique<RemoteConfig>(engine.log(), std::move(settings), kept));
+}
+}  // namespace
+
 void provideServices(Engine& engine, const ServicesDef& def) {
     const std::string& dataDir = engine.def().dataDir;
     engine.provide(def.memoryStore || dataDir.empty() ? PrefsStore::openInMemory(engine.log())
@@ -63,6 +75,7 @@ void provideServices(Engine& engine, const ServicesDef& def) {
     engine.provide(std::make_unique<VehicleControls>(engine, VehicleControlsDef{}));
     engine.provide(AdNetworks::create(engine, {def.scriptedAds ? AdNetworkKind::Scripted : AdNetworkKind::House,
                                                loadAdSettings(engine.assetPath(kAdSettingsFile), engine.log())}));
+    provideRemoteConfig(engine, def);
     auto& audio = engine.provide(
         std::make_unique<AudioService>(engine, AudioDef{def.window == nullptr, engine.assetPath("audio/clips.json"), {}, {}}));
     ui.setClickSound([&audio] {

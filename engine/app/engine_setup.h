@@ -1,5 +1,5 @@
 // Fills an engine context with every service the game runs on, in frame order: store, app
-// services, renderer, UI, physics, ad networks, audio; and registers the engine's component
+// services, renderer, UI, physics, ad networks, remote configuration, audio; and registers the engine's component
 // classes. The main loop and the play-mode tests build their engines through it.
 #pragma once
 
@@ -22,6 +22,9 @@ struct ServicesDef {
     int quality = -1;                   // 0..2; below 0: Medium
     bool memoryStore = false;           // a store without a file, for tests
     bool scriptedAds = false;           // the scriptable ad doubles instead of the house networks
+    // Where the remote switches are fetched from; empty: the settings file remote/remote_config.json.
+    // The fetched values are kept in the data folder's remote_config.json, except with memoryStore.
+    std::string remoteConfigUrl = "";
 };
 
 void provideServices(Engine& engine, const ServicesDef& def);

@@ -1,26 +1,15 @@
 #include "engine/platform/app_services.h"
 
 #include <SDL.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "engine/core/log.h"
-
-extern char** environ;
 
 namespace eng {
 
 namespace {
-bool spawnXdgOpen(const std::string& url) {
-    pid_t pid = 0;
-    std::string program = "xdg-open";
-    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-    // xdg-open hands over to the browser and exits; reap it without blocking the frame for long.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
-    return true;
-}
+// SDL starts the desktop's opener (xdg-open) directly with the link as its one argument, never
+// through a shell, and reaps it.
+bool sdlOpenUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
 }  // namespace
 
 bool isOpenableLink(std::string_view url) {
@@ -43,8 +32,8 @@ bool AppServices::openLink(std::string_view url) {
         return false;
     }
     const std::string link(url);
-    const bool ok = launcher_ ? launcher_(link) : spawnXdgOpen(link);
-    if (!ok) log_.error("could not start xdg-open for " + link);
+    const bool ok = launcher_ ? launcher_(link) : sdlOpenUrl(link);
+    if (!ok) log_.error("could not open " + link + " in the browser: " + SDL_GetError());
     return ok;
 }
 

@@ -22,7 +22,7 @@ public:
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
-    // Opens an http(s) link with xdg-open, started directly (never through a shell); any other
+    // Opens an http(s) link with SDL_OpenURL (xdg-open, started directly, never through a shell); any other
     // link is refused with a log line. Returns whether the browser was started.
     bool openLink(std::string_view url);
     // Tests replace the launcher to see what would be opened.

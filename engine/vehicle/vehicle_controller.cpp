@@ -127,6 +127,7 @@ void VehicleController::bodyAdded(Rigidbody& body, btRigidBody& bullet) {
     auto* world = engine().find<PhysicsWorld>();
     if (!world) return;
     raycaster_ = std::make_unique<WheelRaycaster>(world->bullet(), bullet);
+    builtMass_ = body.mass();
     btRaycastVehicle::btVehicleTuning tuning;
     tuning.m_maxSuspensionTravelCm = suspensionTravel * 100.0f;
     vehicle_ = std::make_unique<btRaycastVehicle>(tuning, &bullet, raycaster_.get());
@@ -225,7 +226,8 @@ void VehicleController::FixedUpdate() {
         held += wheels[i].handbrake;
     }
     const float wheelCount = static_cast<float>(std::max(n, 1));
-    float brake = pedals.brake * brakeForce / wheelCount * dt;
+    const float load = builtMass_ > 0.0f ? mass / builtMass_ : 1.0f;
+    float brake = pedals.brake * brakeForce * load / wheelCount * dt;
     if (drive == 0.0f && pedals.brake == 0.0f) brake = coastBrake / wheelCount * dt;
     if (!engineRunning_) brake = mass * stopBrake_ / wheelCount * dt;
     keySteer_ = rampSteer(keySteer_, std::clamp(in.steerKeys, -1.0f, 1.0f), steerSpeed, steerReturnSpeed, dt);
@@ -237,7 +239,7 @@ void VehicleController::FixedUpdate() {
         const bool powered = w.drive && !handbraked && driven > 0;
         vehicle_->applyEngineForce(powered ? drive / static_cast<float>(driven) : 0.0f, i);
         float b = brake;
-        if (handbraked) b = std::max(b, handbrakeForce / static_cast<float>(std::max(held, 1)) * dt);
+        if (handbraked) b = std::max(b, handbrakeForce * load / static_cast<float>(std::max(held, 1)) * dt);
         vehicle_->setBrake(b, i);
         vehicle_->setSteeringValue(w.steer ? steer : 0.0f, i);
         btWheelInfo& info = vehicle_->getWheelInfo(i);

@@ -50,11 +50,12 @@ public:
     float topSpeedKmh = 130.0f;           // the engine's drive fades out here
     float reverseTopSpeedKmh = 35.0f;
     float reverseEngageKmh = 3.0f;        // below this speed, throttle back drives backwards
-    float brakeForce = 13000.0f;          // N over all wheels at full brake
+    float brakeForce = 13000.0f;          // N over all wheels at full brake, at the mass the body was built with:
+                                          // brakes grip with the load, so a body made heavier later brakes as hard
     float stopDistance = 25.0f;           // metres in which the engine stop halts the vehicle from any speed...
     float stopDeceleration = 8.0f;        // m/s²: ...braking at least this hard
     float coastBrake = 1500.0f;           // N of engine braking and rolling loss without drive
-    float handbrakeForce = 7000.0f;       // N over the handbrake wheels
+    float handbrakeForce = 7000.0f;       // N over the handbrake wheels (grows with the load, as brakeForce)
     float handbrakeGrip = 0.5f;           // grip of handbrake wheels while it is held, as a fraction
     float boostForce = 5500.0f;           // N added to the drive while the boost is held
     float boostTopSpeedKmh = 155.0f;
@@ -129,6 +130,7 @@ private:
     bool boosting_ = false;
     int gear_ = 0;
     float stopBrake_ = 0.0f;   // m/s² the brakes ask while the engine is stopped
+    float builtMass_ = 0.0f;   // kg of the body when the vehicle was built on it
     float shiftPause_ = 0.0f;  // seconds until the gearbox may shift again
     float rpm_ = 0.0f;
     float keySteer_ = 0.0f;    // -1 to 1 of the lock, ramped from DriveInput::steerKeys

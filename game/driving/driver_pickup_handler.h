@@ -1,7 +1,9 @@
 // Pickup and drop-off missions of a level: shows the level's first pickup marker, and each time the
 // player reaches the shown point shows the next one and hides the reached one 10 s later (game
-// time). One record per level, chosen by UIHandler::levelSelected. A scene component of the level;
-// the markers reach it through their MissionPoint components.
+// time). One record per level, chosen by UIHandler::levelSelected. A component of the level's
+// content; the markers reach it through their MissionPoint components.
+// The markers are only shown and hidden: a mission gives no reward and the finish volume completes
+// the level whether or not its points were reached.
 #pragma once
 
 #include <string>

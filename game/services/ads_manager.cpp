@@ -35,6 +35,7 @@ void AdsManager::reflect(eng::Reflect<AdsManager>& r) {
         .method("ShowRewardedVidADS", &AdsManager::ShowRewardedVidADS)
         .method("NoVideo", &AdsManager::NoVideo)
         .method("onAppLovinEventReceived", &AdsManager::onAppLovinEventReceived);
+    reflectPlacements(r);
 }
 
 AdsManager& AdsManager::Instance(eng::Engine& engine) {

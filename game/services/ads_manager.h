@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -97,8 +98,26 @@ public:
     void HandleRewardBasedVideoClosed();
     // The video network's result for the placement "rewardedVideo".
     void HandleShowResult(eng::ShowResult result);
+    // Placements: each reads its remote switch now and, when it is on, asks for the interstitial
+    // (shown at once if loaded, else when the next load completes). Only the splash calls one from
+    // code; the others are entry points for widgets and scene events.
+    void Showint_splashloadings();  // "interstitial_splashloading": the key has no final "s"
+    void Showint_gameplayloading();
+    void Showint_modeselection();
+    void Showint_levelselection();
+    void Showint_store();
+    void Showint_storeparts1();
+    void Showint_storeparts2();
+    void Showint_storeparts3();
+    void Showint_dailyreward();
+    void Showint_setting();
+    void Showint_userprofile();
+    void Showint_extra1();
+    void Showint_extra2();
+    void Showint_extra3();
 
     static void reflect(eng::Reflect<AdsManager>& r);
+    static void reflectPlacements(eng::Reflect<AdsManager>& r);
 
 private:
     eng::PrimaryAdNetwork& primary() const;
@@ -106,6 +125,7 @@ private:
     // Runs a network callback inside the engine's error boundary.
     template <class F>
     auto guarded(const char* what, F f);
+    void placement(std::string_view key);
     bool rewardedSubscribed_ = false;
     std::vector<std::pair<eng::InterstitialAd*, eng::SubscriptionId>> interstitialSubs_;
     std::vector<eng::SubscriptionId> rewardedSubs_;

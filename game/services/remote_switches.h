@@ -4,6 +4,7 @@
 // switch is off.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,6 +25,15 @@ public:
 
 private:
     std::unordered_map<std::string, bool> values_;
+};
+
+// Every switch the game knows, each off by default: the start-up registers them all as defaults.
+inline constexpr std::array<std::string_view, 14> kRemoteSwitchKeys = {
+    "interstitial_splashloading", "interstitial_gameplayloading", "interstitial_modeselection",
+    "interstitial_levelselection", "interstitial_store",           "interstitial_storeparts1",
+    "interstitial_storeparts2",   "interstitial_storeparts3",     "interstitial_dailyreward",
+    "interstitial_setting",       "interstitial_userprofile",     "interstitial_extra1",
+    "interstitial_extra2",        "interstitial_extra3",
 };
 
 // The switch `key` of the engine's RemoteSwitches, else of its RemoteConfig; false without either.

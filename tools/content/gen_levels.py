@@ -6,7 +6,8 @@ A layout is a list of track pieces walked from the one start point (the vehicle'
 +Z). Each piece becomes road (one banked ribbon per continuous stretch, drawn and driven on as the
 same triangle mesh), the trigger volumes the player meets (Ground, JumpTrigger, Coin, TimePickup,
 BoostTrigger, MovingHurdles, Destructible, FailTrigger), the finish marker (EndingPosition) and the
-centre line the autopilot follows.
+centre line the autopilot follows. A layout with a "mission" also places its pickup and drop-off
+points (pieces marked "pickup" or "dropoff", in track order) and the DriverPickupHandler that walks them.
 
 A curve's bank eases in from flat over its first BANK_EASE metres and out over its last ones, so a
 car meets no step in the road where a banked curve begins or ends, wherever it drives across it.
@@ -60,6 +61,7 @@ class Walker:
         self.path = []          # autopilot points: (point, speed)
         self.objects = []
         self.counts = {}
+        self.mission = {"pickup": [], "dropoff": []}  # names of the mission's markers, in track order
         self.sample(0.0, 16.0)
 
     def name(self, kind):
@@ -154,7 +156,7 @@ def chord_sag(samples, i, j):
     return far
 
 
-def build(name, layout):
+def build(name, layout, level=0, level_count=1):
     w = layout["width"]
     wk = Walker(w)
     tracked = []   # (strip index, first sample, last sample, volume tag) of every driven stretch
@@ -207,6 +209,8 @@ def build(name, layout):
         strip = wk.strips[strip_i]
         children += road_volumes(w, strip[a:b + 1], tag, a == 0, b == len(strip) - 1)
     children += wk.objects
+    if layout.get("mission"):
+        children.append(mission(name, layout["mission"], wk, level, level_count))
 
     # The finish marker past the middle of the last piece, and a runoff with a wall behind it.
     strip_i, first = last_piece
@@ -260,11 +264,36 @@ def place_pickups(wk, piece, pts, w):
         wk.objects.append(inst("BrakePad", wk.name("BrakePad"), v_add(p, [0, 0.06, 0]), [0, yaw_deg(yaw), 0], overrides=[
             {"type": "MeshRenderer", "mesh": {"size": r3([w * 0.9, 0.1, 10])}},
             {"path": "Zone", "type": "BoxCollider", "size": r3([w + 1, 3, 10])}]))
+    for kind, template in (("pickup", "PickupPoint"), ("dropoff", "DropOffPoint")):
+        if piece.get(kind):
+            # Across the whole road, so a car cannot pass the point beside its volume.
+            p, yaw = wk.point_along(pts, piece.get("at", 0.5))
+            marker = wk.name("Pickup" if kind == "pickup" else "DropOff")
+            wk.objects.append(inst(template, marker, v_add(p, [0, 0.05, 0]), [0, yaw_deg(yaw), 0], overrides=[
+                {"type": "BoxCollider", "size": r3([w + 1, 4, 6])}]))
+            wk.mission[kind].append(marker)
     for i in range(piece.get("crates", 0)):
         p, yaw = wk.point_along(pts, (i + 1) / (piece["crates"] + 1) + 0.05)
         side = (-1) ** i * w * 0.2
         right = pieces.heading_right(yaw)
         wk.objects.append(inst("Crate", wk.name("Crate"), v_add(p, [right[0] * side, 0.6, right[2] * side]), [0, yaw_deg(yaw), 0]))
+
+
+def mission(name, spec, wk, level, level_count):
+    """The level's DriverPickupHandler: its records are indexed by the level index, so every other
+    level's entry is an empty placeholder. In separate order the first drop-off shows from the start
+    (the handler itself only ever shows the first pickup)."""
+    one_by_one = spec.get("one_By_One", True)
+    root = name + "Data"
+    if not one_by_one and wk.mission["dropoff"]:
+        first = next(o for o in wk.objects if o["name"] == wk.mission["dropoff"][0])
+        first["active"] = True
+    record = {"name": name, "one_By_One": one_by_one,
+              "total_Pickups": len(wk.mission["pickup"]), "total_DropOffs": len(wk.mission["dropoff"]),
+              "pick_Objects": [f"{root}/{m}" for m in wk.mission["pickup"]],
+              "dropOff_Objects": [f"{root}/{m}" for m in wk.mission["dropoff"]]}
+    records = [record if i == level else {} for i in range(level_count)]
+    return {"name": "Missions", "components": [{"type": "DriverPickupHandler", "levels_Data": records}]}
 
 
 def add_platform(wk, piece, w):
@@ -337,8 +366,8 @@ if __name__ == "__main__":
     note = generated_note("gen_levels.py", "pieces.py")
     for tname, template in pieces.templates().items():
         out.write(os.path.join(opts.out, tname + ".json"), {"comment": note, **template})
-    for record in data["records"]:
-        template, coins = build(record["name"], data["layouts"][record["name"]])
+    for level, record in enumerate(data["records"]):
+        template, coins = build(record["name"], data["layouts"][record["name"]], level, len(data["records"]))
         if coins != record["total_Coins"]:
             print(f"note: {record['name']} places {coins} coins and counts {record['total_Coins']}")
         out.write(os.path.join(opts.out, record["name"] + "Data.json"), template)

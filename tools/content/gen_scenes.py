@@ -128,6 +128,8 @@ def level_scene():
     place(finish, {"ArchLeft": [-5.2, 3.5, 0], "ArchRight": [5.2, 3.5, 0], "Banner": [0, 7, 0], "EndVolume": [0, 3, 0]})
     objects = [
         ADS, LOOK, node("GameSettings", [{"type": "FPS60"}, {"type": "SavedVolumes"}]), controller,
+        # The boost button's flames ride on the car ("boost_particles" of every vehicle template).
+        node("BoostHandler", [{"type": "BoostHandler", "nosButton": f"{HUD}/DriveControls/Pedals/Boost"}]),
         node("ZephCamera", [{"type": "Camera", "fieldOfView": 62}, {"type": "DriveCamera"}, {"type": "AudioListener"},
                                   {"type": "CameraHandler", "zephCam": "ZephCamera"}]),
         node("CoinAudioSource", [{"type": "AudioSource", "clip": "coin"}]),
@@ -244,8 +246,34 @@ def place(tree, positions):
             child["position"] = positions[child["name"]]
 
 
+SPLASH = "SplashController"
+PRIVACY_LINK = "https://tarvolt.example.org/privacy"
+
+
+def privacy_panel():
+    """Asked at every launch until consent is given. Accept records the choice and goes on, as a
+    player expects of it; decline only records, and the close button goes on from there."""
+    return panel("PrivacyPanel", "YOUR PRIVACY", (820, 560), [
+        text("Line1", "Tarvolt shows ads to stay free.", (0.5, 0.0), (760, 44), (0, 150), font=30),
+        text("Line2", "May our ad partners use your data to choose them?", (0.5, 0.0), (760, 44), (0, 194), font=30),
+        button("Accept", "Accept", [bind("OnAcceptClicked", target=SPLASH), bind("ClosePrivacyPanel", target=SPLASH)], (0.5, 0.0), (300, 84), (-170, 290), style="success", icon="Check"),
+        button("Decline", "Decline", [bind("OnDeclinedClicked", target=SPLASH)], (0.5, 0.0), (300, 84), (170, 290), style="danger", icon="Close"),
+        button("Policy", "Read the privacy policy", [bind("OpenPrivacyURL", target=SPLASH)], (0.5, 0.0), (460, 64), (0, 390), font=28),
+        text("Hint", "Your choice is kept. Close this panel to play.", (0.5, 1.0), (760, 40), (0, -50), font=24, color="#ffffffb3"),
+        button("Close", "", [bind("ClosePrivacyPanel", target=SPLASH)], (1.0, 0.0), (72, 72), (-50, 50), icon="Close"),
+    ])
+
+
 def splash_scene():
-    return {"objects": [ADS, LOOK, node("SplashCamera", [{"type": "Camera"}]), canvas([loading_panel(1, True)])]}
+    backdrop = node("Splash", [stretch(), {"type": "Image", "sprite": "Rect", "color": "#0b1633"}], [
+        text("Title", "TARVOLT", (0.5, 0.4), (900, 140), font=120, color="accent"),
+        text("Tagline", "Stunt driving in the sky", (0.5, 0.56), (700, 50), font=34),
+    ])
+    controller = node(SPLASH, [{"type": "SplashHnadler", "PrivacyPanel": "Canvas/PrivacyPanel",
+                                "loadingPanel": "Canvas/LoadingPanel", "privacyLink": PRIVACY_LINK}])
+    remote = node("RemoteConfig", [{"type": "RemoteConfigHandler"}, {"type": "InitializeFirebase"}])
+    return {"objects": [ADS, remote, LOOK, node("SplashCamera", [{"type": "Camera"}]), controller,
+                        canvas([backdrop, privacy_panel(), loading_panel(1, False)])]}
 
 
 LEVEL_RECORDS = json.load(open(os.path.join(os.path.dirname(__file__), "levels.json")))["records"]

@@ -28,10 +28,15 @@ def vehicle(index, car):
                "handbrake": z < 0, "frictionSlip": 2.6 if z > 0 else 2.5} for key, x, z in WHEELS]
     children = car_children(car) + [
         {"name": "All Audio Sources", "children": [
-            {"name": "EngineSound", "components": [{"type": "AudioSource", "clip": "engine", "loop": True, "playOnAwake": True, "volume": 0.45}]},
-            {"name": "BoostSound", "components": [{"type": "AudioSource", "clip": "boost", "volume": 0.8}]}]},
+            {"name": "EngineSound", "components": [{"type": "AudioSource", "clip": "engine", "loop": True, "playOnAwake": True, "volume": 0.45}]}]},
         {"name": "CoinSparkle", "active": False, "components": [{"type": "ParticleSystem", "preset": "sparkle", "playOnEnable": False, "rate": 0, "burst": 40}]},
-        {"name": "BoostFlames", "active": False, "position": [0, 0, -bl / 2 - 0.3], "components": [{"type": "ParticleSystem", "preset": "flames"}]},
+        # A boost volume's flames; showing them plays the whoosh once.
+        {"name": "BoostFlames", "active": False, "position": [0, 0, -bl / 2 - 0.3], "components": [
+            {"type": "ParticleSystem", "preset": "flames"}, {"type": "AudioSource", "clip": "boost", "volume": 0.8, "playOnAwake": True}]},
+        # The flames of the boost button: shown until the level's BoostHandler finds them by this name
+        # on its first frame and takes them over.
+        {"name": "boost_particles", "position": [0, -0.1, -bl / 2 - 0.3],
+         "components": [{"type": "ParticleSystem", "preset": "flames"}]},
     ]
     return {
         "name": name, "tag": "Player", "position": SPAWN,
@@ -41,6 +46,10 @@ def vehicle(index, car):
             {"type": "VehicleController", "wheels": wheels, "engineTorque": car["torque"], "topSpeedKmh": car["top"]},
             {"type": "EngineAudio", "source": f"{name}/All Audio Sources/EngineSound"},
             {"type": "PlayerExtraTaskHandler", "coin_particle": f"{name}/CoinSparkle", "boostParticle": f"{name}/BoostFlames"},
+            # A brake zone weighs the car down for the rest of the level; Space slows it sharply.
+            {"type": "MassChanger"},
+            {"type": "BrakeAdon"},
+            {"type": "PlayerDownForce"},
             {"type": "ModificationLoader", "category_Index": 0, "purchaseable_ObjectIndex": index,
              "modification_Data": modification_records(car, name, with_price=False)},
         ],

@@ -229,5 +229,23 @@ TEST_F(VehicleDrivingTest, HeavierBodySitsTheSameAndPullsAwaySlower) {
     EXPECT_GT(car->speedKmh(), 10.0f);
 }
 
+TEST_F(VehicleDrivingTest, AHeavierBodyBrakesAsHardAsItWasBuiltTo) {
+    float stopped[2] = {};  // metres from full brake at 20 m/s to a halt: as built, then made 3.5 times heavier
+    for (int heavy = 0; heavy < 2; ++heavy) {
+        road(-50.0f, 400.0f, 0.0f, 8.0f, heavy * 20.0f);
+        spawnCar({heavy * 20.0f, 0.5f, 0.0f});
+        if (heavy) car->body()->setMass(car->body()->mass() * 3.5f);
+        step(10);
+        car->body()->setVelocity({0.0f, 0.0f, 20.0f});
+        const float from = car->transform().position().z;
+        drive(-1.0f);
+        for (int i = 0; i < 500 && car->forwardSpeedKmh() > 1.0f; ++i) step(1);
+        stopped[heavy] = car->transform().position().z - from;
+        drive(0.0f);
+    }
+    EXPECT_GT(stopped[0], 5.0f);
+    EXPECT_NEAR(stopped[1], stopped[0], 0.15f * stopped[0]) << "the brakes grip with the load";
+}
+
 }  // namespace
 }  // namespace eng::test
