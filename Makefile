@@ -12,7 +12,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config git \
 # The fuzz targets: clang with libFuzzer, ASan and UBSan, in a build directory of their own.
 FUZZ_BUILD ?= $(BUILD)-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := scene scene_play template ui_theme clip_recipes ad_settings mesh_desc input_script run_file switch_document
+FUZZ_TARGETS := scene scene_play template ui_theme clip_recipes ad_settings mesh_desc input_script run_file switch_document games_catalogue
 
 .PHONY: deps build install play test test-sanitize fuzz-build fuzz fuzz-smoke bench clean
 

@@ -42,10 +42,12 @@
 #include "game/menu/ui_handler.h"
 #include "game/menu/user_cash_updater.h"
 #include "game/scenery/clouds_generator.h"
+#include "game/scenery/level_look.h"
 #include "game/scenery/tile_baker.h"
 #include "game/services/ad_initialize.h"
 #include "game/services/ads_manager.h"
 #include "game/services/initialize_firebase.h"
+#include "game/services/play_services_script.h"
 #include "game/services/remote_config_handler.h"
 
 namespace game {
@@ -85,6 +87,7 @@ void registerGameClasses(eng::Engine& engine) {
     c.add<doorhandler>("doorhandler");
     c.add<CloudsGenerator>("CloudsGenerator");
     c.add<TileBaker>("TileBaker");
+    c.add<LevelLook>("LevelLook");
     c.add<UIHandler>("UIHandler");
     c.add<UserCashUpdater>("UserCashUpdater");
     c.add<Customizer>("Customizer");
@@ -98,6 +101,7 @@ void registerGameClasses(eng::Engine& engine) {
     c.add<SplashHandler>("SplashHandler");
     c.add<RemoteConfigHandler>("RemoteConfigHandler");
     c.add<InitializeFirebase>("InitializeFirebase");
+    c.add<playServicesScript>("playServicesScript");
 }
 
 }  // namespace game

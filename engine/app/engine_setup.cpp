@@ -1,5 +1,10 @@
 #include "engine/app/engine_setup.h"
 
+#include <cstdlib>
+
+#include "engine/app/ad_overlay.h"
+#include "engine/app/games_view.h"
+
 #include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/draw_interpolation.h"
@@ -9,6 +14,7 @@
 #include "engine/platform/ads/ad_networks.h"
 #include "engine/platform/app_services.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/games_services.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/platform/remote_config.h"
 #include "engine/platform/rumble.h"
@@ -75,7 +81,14 @@ void provideServices(Engine& engine, const ServicesDef& def) {
     engine.provide(std::make_unique<VehicleControls>(engine, VehicleControlsDef{}));
     engine.provide(AdNetworks::create(engine, {def.scriptedAds ? AdNetworkKind::Scripted : AdNetworkKind::House,
                                                loadAdSettings(engine.assetPath(kAdSettingsFile), engine.log())}));
+    ui.addOverlay(std::make_unique<AdOverlay>(engine), kAdOverlayLayer);
     provideRemoteConfig(engine, def);
+    // On a desktop the games account is the OS user's: their login name, or "Player" without one.
+    auto& prefs = engine.get<PrefsStore>();
+    engine.provide(std::make_unique<GamesServices>(
+        engine, GamesServicesDef{desktopAccountName(std::getenv("USER")), prefs.persistent() ? prefs.filePath() : std::string(),
+                                 loadGamesCatalogue(engine.assetPath(kGamesCatalogueFile), engine.log())}));
+    ui.addOverlay(std::make_unique<GamesView>(engine), kGamesOverlayLayer);
     auto& audio = engine.provide(
         std::make_unique<AudioService>(engine, AudioDef{def.window == nullptr, engine.assetPath("audio/clips.json"), {}, {}}));
     ui.setClickSound([&audio] {

@@ -1,6 +1,7 @@
 // Fills an engine context with every service the game runs on, in frame order: store, app
-// services, renderer, UI, physics, ad networks, remote configuration, audio; and registers the engine's component
-// classes. The main loop and the play-mode tests build their engines through it.
+// services, renderer, UI, physics, ad networks, remote configuration, games services, audio; and
+// registers the engine's component classes. The main loop and the play-mode tests build their
+// engines through it.
 #pragma once
 
 #include <memory>

@@ -127,6 +127,8 @@ Judgement judge(sqlite3* db) {
     if (appId != std::to_string(kApplicationId) || version != std::to_string(kSchemaVersion))
         return {Verdict::Foreign, SQLITE_FORMAT,
                 "not a store of this game (application id " + appId + ", schema version " + version + ")"};
+    // The games services client keeps its own tables in the same file; they are not the store's to judge.
+    std::erase_if(schema, [](const Entry& e) { return e.name.starts_with(kCompanionTablePrefix); });
     if (schema.size() == 1 && schema[0].type == "table" && schema[0].name == "prefs" && schema[0].sql == kCreateTable)
         return {Verdict::Ours, SQLITE_OK, {}};
     std::string found;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 struct sqlite3;
@@ -12,6 +13,10 @@ struct sqlite3;
 namespace eng::prefs_file {
 
 using Value = std::variant<int, float, std::string>;
+
+// Tables and indexes of other platform clients that share the store's file carry names beginning
+// with this; the store neither reads them nor counts them against a file being a store of this game.
+inline constexpr std::string_view kCompanionTablePrefix = "games_";
 
 // The statements that make an empty file a store: the table, and the marks that tell it apart.
 std::string createSchemaSql();

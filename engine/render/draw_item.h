@@ -22,4 +22,14 @@ struct DrawItem {
     bool castShadows = true;
 };
 
+// Copies of one mesh, all with the same materials, drawn together: one GL draw per material slot
+// for every copy in view. What the RenderSystem submits for renderers marked `instanced` that share
+// a mesh, materials and shadow flag. Valid until Renderer::submitInstanced returns.
+struct InstancedDrawItem {
+    MeshHandle mesh;                         // a stale or none handle is skipped and counted
+    std::span<const Material> materials;     // as DrawItem's
+    std::span<const glm::mat4> models;       // mesh to world, one per copy
+    bool castShadows = true;
+};
+
 }  // namespace eng

@@ -38,6 +38,18 @@ GlMesh uploadGlMesh(const MeshData& mesh) {
     glGenBuffers(1, &out.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(), GL_STATIC_DRAW);
+    setGlMeshVertexAttributes(out);
+    glBindVertexArray(0);
+
+    for (size_t s = 0; s < mesh.slotCount(); ++s) out.slots.push_back(mesh.slot(s));
+    out.bounds = computeBounds(mesh);
+    out.indexCount = static_cast<uint32_t>(mesh.indices.size());
+    return out;
+}
+
+void setGlMeshVertexAttributes(const GlMesh& mesh) {
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
     const GLsizei stride = sizeof(GpuVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, position)));
@@ -47,12 +59,6 @@ GlMesh uploadGlMesh(const MeshData& mesh) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv0)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv1)));
-    glBindVertexArray(0);
-
-    for (size_t s = 0; s < mesh.slotCount(); ++s) out.slots.push_back(mesh.slot(s));
-    out.bounds = computeBounds(mesh);
-    out.indexCount = static_cast<uint32_t>(mesh.indices.size());
-    return out;
 }
 
 void releaseGlMesh(GlMesh& mesh) {

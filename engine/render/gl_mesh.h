@@ -22,5 +22,8 @@ struct GlMesh {
 // `mesh` must pass validateMeshData. Missing normals are computed, missing uv streams are zero.
 GlMesh uploadGlMesh(const MeshData& mesh);
 void releaseGlMesh(GlMesh& mesh);
+// Points attributes 0..3 of the bound vertex array at the mesh's vertex buffer and binds its index
+// buffer to it: another vertex array (an instanced one) reads the same vertices.
+void setGlMeshVertexAttributes(const GlMesh& mesh);
 
 }  // namespace eng

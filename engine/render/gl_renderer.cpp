@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace eng {
 
@@ -39,6 +40,7 @@ GlRenderer::GlRenderer(Log& log, Quality quality) : Renderer(log), pendingQualit
     opaque_.reserve(8192);
     blended_.reserve(1024);
     shadowCasters_.reserve(4096);
+    instanced_.reserve(64);
 }
 
 GlRenderer::~GlRenderer() {
@@ -57,7 +59,10 @@ MeshHandle GlRenderer::createMesh(const MeshData& mesh) {
 }
 
 void GlRenderer::destroyMesh(MeshHandle mesh) {
-    if (auto m = meshes_.remove(mesh)) releaseGlMesh(*m);
+    if (auto m = meshes_.remove(mesh)) {
+        instances_.forget(*m);
+        releaseGlMesh(*m);
+    }
 }
 
 GlRenderer::GlTexture GlRenderer::uploadTexture(const TextureData& data) {
@@ -126,9 +131,9 @@ GLuint GlRenderer::textureId(TextureHandle handle) const {
 void GlRenderer::overrideFragmentSourceForTest(ShaderKind kind, std::string source) {
     overrides_[int(kind)] = std::move(source);
     switch (kind) {
-        case ShaderKind::Lit: lit_.program.release(), litTaps_ = -1; break;
+        case ShaderKind::Lit: lit_.program.release(), litInstanced_.program.release(); break;
         case ShaderKind::Sky: sky_.release(); break;
-        case ShaderKind::Shadow: shadow_.release(); break;
+        case ShaderKind::Shadow: shadow_.release(), shadowInstanced_.release(); break;
         case ShaderKind::Particle: particles_.dropProgram(); break;
     }
 }
@@ -161,33 +166,34 @@ void GlRenderer::applyQuality() {
     qualityApplied_ = true;
 }
 
-void GlRenderer::ensureLitProgram() {
-    if (lit_.program.built() && litTaps_ == settings_.shadowTaps) return;
-    litTaps_ = settings_.shadowTaps;
-    const std::string defines = "#define SHADOW_TAPS " + std::to_string(litTaps_) + "\n";
+void GlRenderer::ensureLitProgram(LitProgram& lit) {
+    if (lit.program.built() && lit.taps == settings_.shadowTaps) return;
+    lit.taps = settings_.shadowTaps;
+    const bool instanced = &lit == &litInstanced_;
+    const std::string defines = "#define SHADOW_TAPS " + std::to_string(lit.taps) + "\n" + (instanced ? "#define INSTANCED\n" : "");
     const std::string& fs = overrides_[int(ShaderKind::Lit)];
-    lit_.program.build("lit", kLitVertex, fs.empty() ? kLitFragment : std::string_view(fs), defines, log_);
-    const GlShaderProgram& p = lit_.program;
-    lit_.viewProj = p.uniform("uViewProj");
-    lit_.model = p.uniform("uModel");
-    lit_.normalMatrix = p.uniform("uNormalMatrix");
-    lit_.lightmapST = p.uniform("uLightmapST");
-    lit_.shadowMatrix = p.uniform("uShadowMatrix");
-    lit_.sunDirection = p.uniform("uSunDirection");
-    lit_.shadowTexel = p.uniform("uShadowTexel");
-    lit_.baseColor = p.uniform("uBaseColor");
-    lit_.emissive = p.uniform("uEmissive");
-    lit_.shininess = p.uniform("uShininess");
-    lit_.specular = p.uniform("uSpecular");
-    lit_.hasTexture = p.uniform("uHasTexture");
-    lit_.hasLightmap = p.uniform("uHasLightmap");
-    lit_.sunColor = p.uniform("uSunColor");
-    lit_.ambientSky = p.uniform("uAmbientSky");
-    lit_.ambientGround = p.uniform("uAmbientGround");
-    lit_.fogColor = p.uniform("uFogColor");
-    lit_.fogRange = p.uniform("uFogRange");
-    lit_.cameraPos = p.uniform("uCameraPos");
-    lit_.shadowMapTexel = p.uniform("uShadowMapTexel");
+    lit.program.build(instanced ? "lit instanced" : "lit", kLitVertex, fs.empty() ? kLitFragment : std::string_view(fs), defines, log_);
+    const GlShaderProgram& p = lit.program;
+    lit.viewProj = p.uniform("uViewProj");
+    lit.model = p.uniform("uModel");
+    lit.normalMatrix = p.uniform("uNormalMatrix");
+    lit.lightmapST = p.uniform("uLightmapST");
+    lit.shadowMatrix = p.uniform("uShadowMatrix");
+    lit.sunDirection = p.uniform("uSunDirection");
+    lit.shadowTexel = p.uniform("uShadowTexel");
+    lit.baseColor = p.uniform("uBaseColor");
+    lit.emissive = p.uniform("uEmissive");
+    lit.shininess = p.uniform("uShininess");
+    lit.specular = p.uniform("uSpecular");
+    lit.hasTexture = p.uniform("uHasTexture");
+    lit.hasLightmap = p.uniform("uHasLightmap");
+    lit.sunColor = p.uniform("uSunColor");
+    lit.ambientSky = p.uniform("uAmbientSky");
+    lit.ambientGround = p.uniform("uAmbientGround");
+    lit.fogColor = p.uniform("uFogColor");
+    lit.fogRange = p.uniform("uFogRange");
+    lit.cameraPos = p.uniform("uCameraPos");
+    lit.shadowMapTexel = p.uniform("uShadowMapTexel");
     glUseProgram(p.id());
     glUniform1i(p.uniform("uTexture"), 0);
     glUniform1i(p.uniform("uLightmap"), 1);
@@ -225,6 +231,8 @@ void GlRenderer::beginFrame(const FrameParams& frame) {
     opaque_.clear();
     blended_.clear();
     shadowCasters_.clear();
+    instanced_.clear();
+    instances_.clear();
     particles_.clear();
     particles_.setCamera(glm::normalize(glm::vec3(cameraToWorld[0])), glm::normalize(glm::vec3(cameraToWorld[1])));
     pending_ = {};
@@ -274,6 +282,48 @@ void GlRenderer::submit(const DrawItem& item) {
     }
 }
 
+void GlRenderer::submitInstanced(const InstancedDrawItem& item) {
+    if (!inFrame_) return;
+    const GlMesh* mesh = meshes_.get(item.mesh);
+    if (!mesh) {
+        ++pending_.skipped;
+        if (!warnedStale_) log_.warning("a draw item names a destroyed or missing mesh; such items are skipped");
+        warnedStale_ = true;
+        return;
+    }
+    InstancedDraw draw{item.mesh, 0, 1, static_cast<uint32_t>(instances_.size()), 0, 0, 0};
+    const glm::vec3 boundsCenter = mesh->bounds.center();
+    const float boundsRadius = mesh->bounds.radius();
+    auto sphereOf = [&](const glm::mat4& m) {
+        const float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+        return std::pair(glm::vec3(m * glm::vec4(boundsCenter, 1.0f)), boundsRadius * scale);
+    };
+    // A copy wholly past the fog's end would draw in the fog colour alone; a field of copies
+    // reaching to the horizon would spend most of its triangles there.
+    const LightingParams& l = frame_.lighting;
+    const float fogEnd = l.fogEnd > l.fogStart ? l.fogEnd : std::numeric_limits<float>::infinity();
+    for (const glm::mat4& m : item.models) {
+        const auto [center, radius] = sphereOf(m);
+        if (glm::length(center - cameraPos_) - radius < fogEnd && viewFrustum_.intersectsSphere(center, radius)) instances_.add(m);
+    }
+    draw.count = static_cast<uint32_t>(instances_.size()) - draw.first;
+    draw.shadowFirst = static_cast<uint32_t>(instances_.size());
+    if (settings_.shadowMapSize > 0 && item.castShadows)
+        for (const glm::mat4& m : item.models) {
+            const auto [center, radius] = sphereOf(m);
+            if (shadowFrustum_.intersectsSphere(center, radius)) instances_.add(m);
+        }
+    draw.shadowCount = static_cast<uint32_t>(instances_.size()) - draw.shadowFirst;
+    pending_.culled += int(item.models.size() - draw.count);  // copies out of view
+    if (draw.count == 0 && draw.shadowCount == 0) return;
+    if (!item.materials.empty()) {
+        draw.firstMaterial = static_cast<uint32_t>(materials_.size());
+        draw.materialCount = static_cast<uint32_t>(item.materials.size());
+        for (const Material& m : item.materials) materials_.push_back({m, textureId(m.texture)});
+    }
+    instanced_.push_back(draw);
+}
+
 void GlRenderer::submitParticles(const ParticleEffect& effect) {
     if (inFrame_ && !effect.particles().empty()) particles_.add(effect);
 }
@@ -284,24 +334,45 @@ void GlRenderer::shadowPass() {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.fbo());
     glViewport(0, 0, shadowMap_.size().x, shadowMap_.size().y);
     glClear(GL_DEPTH_BUFFER_BIT);
-    if (shadowCasters_.empty()) return;
-    ensureProgram(shadow_, ShaderKind::Shadow);
-    glUseProgram(shadow_.id());
-    const GLint model = shadow_.uniform("uModel");
-    setMatrixUniform(shadow_.uniform("uLightViewProj"), shadowVolume_.viewProjection);
-    setMatrixUniform(shadow_.uniform("uViewProj"), shadowVolume_.viewProjection);  // the fallback's name
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    GLuint boundVao = 0;
-    for (uint32_t i : shadowCasters_) {
-        const FrameDraw& d = draws_[i];
+    if (!shadowCasters_.empty()) {
+        ensureProgram(shadow_, ShaderKind::Shadow);
+        glUseProgram(shadow_.id());
+        const GLint model = shadow_.uniform("uModel");
+        setMatrixUniform(shadow_.uniform("uLightViewProj"), shadowVolume_.viewProjection);
+        setMatrixUniform(shadow_.uniform("uViewProj"), shadowVolume_.viewProjection);  // the fallback's name
+        GLuint boundVao = 0;
+        for (uint32_t i : shadowCasters_) {
+            const FrameDraw& d = draws_[i];
+            const GlMesh* mesh = meshes_.get(d.mesh);
+            if (!mesh) continue;
+            if (mesh->vao != boundVao) glBindVertexArray(boundVao = mesh->vao);
+            setMatrixUniform(model, d.model);
+            glDrawElements(GL_TRIANGLES, GLsizei(mesh->indexCount), GL_UNSIGNED_INT, nullptr);
+            ++pending_.shadowDrawCalls;
+        }
+    }
+    bool programSet = false;
+    for (const InstancedDraw& d : instanced_) {
         const GlMesh* mesh = meshes_.get(d.mesh);
-        if (!mesh) continue;
-        if (mesh->vao != boundVao) glBindVertexArray(boundVao = mesh->vao);
-        setMatrixUniform(model, d.model);
-        glDrawElements(GL_TRIANGLES, GLsizei(mesh->indexCount), GL_UNSIGNED_INT, nullptr);
+        if (!mesh || d.shadowCount == 0) continue;
+        if (!programSet) {
+            programSet = true;
+            if (!shadowInstanced_.built()) {
+                const std::string& fs = overrides_[int(ShaderKind::Shadow)];
+                shadowInstanced_.build("shadow instanced", kShadowVertex, fs.empty() ? kShadowFragment : std::string_view(fs),
+                                       "#define INSTANCED\n", log_);
+            }
+            glUseProgram(shadowInstanced_.id());
+            setMatrixUniform(shadowInstanced_.uniform("uLightViewProj"), shadowVolume_.viewProjection);
+            setMatrixUniform(shadowInstanced_.uniform("uViewProj"), shadowVolume_.viewProjection);
+        }
+        instances_.bind(*mesh, d.shadowFirst);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(mesh->indexCount), GL_UNSIGNED_INT, nullptr, GLsizei(d.shadowCount));
         ++pending_.shadowDrawCalls;
     }
+    glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -330,11 +401,7 @@ void GlRenderer::drawCommands(const std::vector<DrawCommand>& commands) {
         if (!haveMaterial || !(fm.material == current)) {
             haveMaterial = true;
             current = fm.material;
-            glUniform4fv(lit_.baseColor, 1, &current.baseColor[0]);
-            glUniform3fv(lit_.emissive, 1, &current.emissive[0]);
-            glUniform1f(lit_.shininess, std::clamp(current.shininess, 1.0f, 512.0f));
-            glUniform1f(lit_.specular, std::max(current.specular, 0.0f));
-            glUniform1i(lit_.hasTexture, fm.texture != 0);
+            setMaterialUniforms(lit_, fm);
         }
         if (fm.texture && fm.texture != boundTexture) {
             glActiveTexture(GL_TEXTURE0);
@@ -345,6 +412,47 @@ void GlRenderer::drawCommands(const std::vector<DrawCommand>& commands) {
                        reinterpret_cast<const void*>(uintptr_t(slot.firstIndex) * sizeof(uint32_t)));
         ++pending_.drawCalls;
         pending_.triangles += int(slot.indexCount / 3);
+    }
+}
+
+void GlRenderer::setMaterialUniforms(const LitProgram& lit, const FrameMaterial& fm) {
+    const Material& m = fm.material;
+    glUniform4fv(lit.baseColor, 1, &m.baseColor[0]);
+    glUniform3fv(lit.emissive, 1, &m.emissive[0]);
+    glUniform1f(lit.shininess, std::clamp(m.shininess, 1.0f, 512.0f));
+    glUniform1f(lit.specular, std::max(m.specular, 0.0f));
+    glUniform1i(lit.hasTexture, fm.texture != 0);
+}
+
+void GlRenderer::drawInstanced(bool blended, glm::vec2 fogRange) {
+    bool programSet = false;
+    for (const InstancedDraw& d : instanced_) {
+        const GlMesh* mesh = meshes_.get(d.mesh);
+        if (!mesh || d.count == 0) continue;
+        for (uint32_t s = 0; s < mesh->slots.size(); ++s) {
+            const Submesh& slot = mesh->slots[s];
+            const FrameMaterial& fm = materials_[d.firstMaterial + std::min(s, d.materialCount - 1)];
+            if (slot.indexCount == 0 || (fm.material.baseColor.a < kOpaqueAlpha) != blended) continue;
+            if (!programSet) {
+                programSet = true;
+                ensureLitProgram(litInstanced_);
+                setFrameUniforms(litInstanced_, fogRange);
+                const glm::vec4 noLightmap(1.0f, 1.0f, 0.0f, 0.0f);
+                glUniform4fv(litInstanced_.lightmapST, 1, &noLightmap[0]);
+                glUniform1i(litInstanced_.hasLightmap, 0);
+            }
+            instances_.bind(*mesh, d.first);
+            setMaterialUniforms(litInstanced_, fm);
+            if (fm.texture) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, fm.texture);
+            }
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(slot.indexCount), GL_UNSIGNED_INT,
+                                    reinterpret_cast<const void*>(uintptr_t(slot.firstIndex) * sizeof(uint32_t)), GLsizei(d.count));
+            ++pending_.drawCalls;
+            pending_.triangles += int(slot.indexCount / 3 * d.count);
+            pending_.instances += int(d.count);
+        }
     }
 }
 
@@ -370,36 +478,43 @@ void GlRenderer::skyPass() {
     glDepthFunc(GL_LESS);
 }
 
-void GlRenderer::scenePass() {
-    ensureLitProgram();
+void GlRenderer::setFrameUniforms(const LitProgram& lit, glm::vec2 fogRange) {
     const LightingParams& l = frame_.lighting;
-    const glm::vec2 fogRange = l.fogEnd > l.fogStart ? glm::vec2(l.fogStart, 1.0f / (l.fogEnd - l.fogStart)) : glm::vec2(0.0f);
-    glUseProgram(lit_.program.id());
-    setMatrixUniform(lit_.viewProj, viewProj_);
-    glUniform3fv(lit_.sunDirection, 1, &sunDir_[0]);
-    glUniform3fv(lit_.sunColor, 1, &l.sunColor[0]);
-    glUniform3fv(lit_.ambientSky, 1, &l.ambientSky[0]);
-    glUniform3fv(lit_.ambientGround, 1, &l.ambientGround[0]);
-    glUniform3fv(lit_.fogColor, 1, &l.fogColor[0]);
-    glUniform2fv(lit_.fogRange, 1, &fogRange[0]);
-    glUniform3fv(lit_.cameraPos, 1, &cameraPos_[0]);
+    glUseProgram(lit.program.id());
+    setMatrixUniform(lit.viewProj, viewProj_);
+    glUniform3fv(lit.sunDirection, 1, &sunDir_[0]);
+    glUniform3fv(lit.sunColor, 1, &l.sunColor[0]);
+    glUniform3fv(lit.ambientSky, 1, &l.ambientSky[0]);
+    glUniform3fv(lit.ambientGround, 1, &l.ambientGround[0]);
+    glUniform3fv(lit.fogColor, 1, &l.fogColor[0]);
+    glUniform2fv(lit.fogRange, 1, &fogRange[0]);
+    glUniform3fv(lit.cameraPos, 1, &cameraPos_[0]);
     if (settings_.shadowMapSize > 0) {
-        setMatrixUniform(lit_.shadowMatrix, kShadowBias * shadowVolume_.viewProjection);
-        glUniform1f(lit_.shadowTexel, shadowVolume_.texelSize);
-        glUniform1f(lit_.shadowMapTexel, 1.0f / float(settings_.shadowMapSize));
+        setMatrixUniform(lit.shadowMatrix, kShadowBias * shadowVolume_.viewProjection);
+        glUniform1f(lit.shadowTexel, shadowVolume_.texelSize);
+        glUniform1f(lit.shadowMapTexel, 1.0f / float(settings_.shadowMapSize));
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, shadowMap_.depthTexture());
     }
+}
+
+void GlRenderer::scenePass() {
+    ensureLitProgram(lit_);
+    const LightingParams& l = frame_.lighting;
+    const glm::vec2 fogRange = l.fogEnd > l.fogStart ? glm::vec2(l.fogStart, 1.0f / (l.fogEnd - l.fogStart)) : glm::vec2(0.0f);
+    setFrameUniforms(lit_, fogRange);
     std::sort(opaque_.begin(), opaque_.end());
     drawCommands(opaque_);
+    drawInstanced(false, fogRange);
     skyPass();
-    if (!blended_.empty()) {
+    if (!blended_.empty() || !instanced_.empty()) {
         std::sort(blended_.begin(), blended_.end());
         glUseProgram(lit_.program.id());
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         drawCommands(blended_);
+        drawInstanced(true, fogRange);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -423,6 +538,7 @@ void GlRenderer::endFrame() {
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
+    instances_.upload();
     if (settings_.shadowMapSize > 0) shadowPass();
 
     GLuint destination = 0;

@@ -1,9 +1,10 @@
-// The OpenGL 3.3 renderer: sky gradient, lit and fogged meshes sorted by state, the sun's shadow
-// map (Medium, High), 4x MSAA (High), batched particles. Owned by the engine context; made after
+// The OpenGL 3.3 renderer: sky gradient, lit and fogged meshes sorted by state, instanced copies
+// of one mesh in one call, the sun's shadow map (Medium, High), 4x MSAA (High), batched particles. Owned by the engine context; made after
 // the Window (whose context must be current) and destroyed before it.
 #pragma once
 
 #include "engine/render/frustum.h"
+#include "engine/render/gl_instance_streams.h"
 #include "engine/render/gl_mesh.h"
 #include "engine/render/gl_particle_pass.h"
 #include "engine/render/gl_render_target.h"
@@ -41,6 +42,7 @@ public:
 
     void beginFrame(const FrameParams& frame) override;
     void submit(const DrawItem& item) override;
+    void submitInstanced(const InstancedDrawItem& item) override;
     void submitParticles(const ParticleEffect& effect) override;
     void endFrame() override;
 
@@ -70,6 +72,14 @@ private:
         uint32_t firstMaterial;
         uint32_t materialCount;
     };
+    // The copies of one instanced item that survived culling: ranges of instances_.
+    struct InstancedDraw {
+        MeshHandle mesh;
+        uint32_t firstMaterial;
+        uint32_t materialCount;
+        uint32_t first, count;              // in view
+        uint32_t shadowFirst, shadowCount;  // in the shadow volume, when they cast
+    };
     struct DrawCommand {
         uint64_t key;
         uint32_t draw;
@@ -81,15 +91,20 @@ private:
         GLint viewProj, model, normalMatrix, lightmapST, shadowMatrix, sunDirection, shadowTexel, baseColor, emissive,
             shininess, specular, hasTexture, hasLightmap, sunColor, ambientSky, ambientGround, fogColor, fogRange,
             cameraPos, shadowMapTexel;
+        int taps = -1;  // shadow taps the program was built for
     };
 
     void applyQuality();
-    void ensureLitProgram();
+    void ensureLitProgram(LitProgram& lit);  // lit_ or litInstanced_
     void ensureProgram(GlShaderProgram& program, ShaderKind kind);
+    void setFrameUniforms(const LitProgram& lit, glm::vec2 fogRange);
+    void setMaterialUniforms(const LitProgram& lit, const FrameMaterial& fm);
     void shadowPass();
     void scenePass();
     void skyPass();
     void drawCommands(const std::vector<DrawCommand>& commands);
+    // The instanced draws whose materials are blended (or not); sets the program's frame uniforms first.
+    void drawInstanced(bool blended, glm::vec2 fogRange);
     GLuint textureId(TextureHandle handle) const;
 
     HandlePool<GlMesh, MeshTag> meshes_;
@@ -105,8 +120,8 @@ private:
     bool softwareRasteriser_ = false;
 
     LitProgram lit_{};
-    int litTaps_ = -1;  // shadow taps the lit program was built for
-    GlShaderProgram sky_, shadow_;
+    LitProgram litInstanced_{};
+    GlShaderProgram sky_, shadow_, shadowInstanced_;
     GlParticlePass particles_;
     std::string overrides_[4];
 
@@ -128,6 +143,8 @@ private:
     std::vector<DrawCommand> opaque_;
     std::vector<DrawCommand> blended_;
     std::vector<uint32_t> shadowCasters_;  // indices into draws_
+    std::vector<InstancedDraw> instanced_;
+    GlInstanceStreams instances_;
     RenderStats stats_, pending_;
     bool warnedStale_ = false;
 };

@@ -1,5 +1,6 @@
 // GLSL sources of the GL renderer's programs. The renderer prepends kGlslHeader and a few
-// #define lines (SHADOW_TAPS for the lit program) to each.
+// #define lines (SHADOW_TAPS for the lit program; INSTANCED for the lit and shadow programs of
+// instanced draws, which read the model matrix per copy from attributes 4..7) to each.
 #pragma once
 
 #include <string_view>
@@ -15,8 +16,12 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv0;
 layout(location = 3) in vec2 aUv1;
 uniform mat4 uViewProj;
+#ifdef INSTANCED
+layout(location = 4) in mat4 aModel;
+#else
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+#endif
 uniform vec4 uLightmapST;
 out vec3 vWorldPos;
 out vec3 vNormal;
@@ -29,8 +34,15 @@ uniform float uShadowTexel;
 out vec3 vShadowCoord;
 #endif
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(uNormalMatrix * aNormal);
+#ifdef INSTANCED
+    mat4 model = aModel;
+    mat3 normalMatrix = transpose(inverse(mat3(aModel)));
+#else
+    mat4 model = uModel;
+    mat3 normalMatrix = uNormalMatrix;
+#endif
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 n = normalize(normalMatrix * aNormal);
     vWorldPos = world.xyz;
     vNormal = n;
     vUv0 = aUv0;
@@ -114,8 +126,13 @@ void main() {
 inline constexpr std::string_view kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uLightViewProj;
+#ifdef INSTANCED
+layout(location = 4) in mat4 aModel;
+void main() { gl_Position = uLightViewProj * (aModel * vec4(aPosition, 1.0)); }
+#else
 uniform mat4 uModel;
 void main() { gl_Position = uLightViewProj * (uModel * vec4(aPosition, 1.0)); }
+#endif
 )";
 
 inline constexpr std::string_view kShadowFragment = R"(

@@ -13,6 +13,9 @@ MeshData buildMeshData(const MeshDesc& desc, std::string& error) {
         CloudPuffDef def;
         def.radius = desc.radius;
         def.seed = static_cast<uint32_t>(desc.seed);
+        def.lobes = desc.lobes;
+        def.lobeSegments = desc.lobeSegments;
+        def.flatten = desc.flatten;
         return makeCloudPuff(def);
     }
     if (desc.kind == "ribbon" && desc.path.size() > kMaxRibbonPoints) {

@@ -10,7 +10,7 @@ namespace eng {
 std::string MeshDesc::key() const {
     std::ostringstream k;
     k << kind << '|' << size.x << ',' << size.y << ',' << size.z << '|' << radius << '|' << height << '|' << segments << '|'
-      << rings << '|' << width << '|' << thickness << '|' << uvScale << '|' << seed << '|';
+      << rings << '|' << width << '|' << thickness << '|' << uvScale << '|' << seed << '|' << lobes << '|' << lobeSegments << '|' << flatten << '|';
     for (const auto& p : path) k << p.x << ',' << p.y << ',' << p.z << ';';
     k << '|';
     for (float b : bank) k << b << ';';
@@ -20,6 +20,8 @@ std::string MeshDesc::key() const {
 void MeshDesc::check(const MeshDesc& d, const std::string& where) {
     checkRange(where + "/segments", d.segments, kMinSegments, kMaxSegments);
     checkRange(where + "/rings", d.rings, kMinRings, kMaxRings);
+    checkRange(where + "/lobes", d.lobes, kMinLobes, kMaxLobes);
+    checkRange(where + "/lobeSegments", d.lobeSegments, kMinSegments, kMaxSegments);
     checkRange(where + "/path", d.path.size(), 0, kMaxPathPoints);
     checkRange(where + "/bank", d.bank.size(), 0, static_cast<double>(std::max<size_t>(d.path.size(), 1)));
 }

@@ -22,6 +22,9 @@ struct MeshDesc {
     float thickness = 0.6f;          // ribbon
     float uvScale = 0.1f;            // ribbon texture repeats per metre
     int seed = 1;                    // cloud lobes
+    int lobes = 5;                   // cloud: spheres merged into it; kMinLobes to kMaxLobes
+    int lobeSegments = 12;           // cloud: segments round each lobe; kMinSegments to kMaxSegments
+    float flatten = 0.6f;            // cloud: height over width, below 1 squashed, above 1 stretched
 
     static void reflect(RecordReflect<MeshDesc>& r) {
         r.field("kind", &MeshDesc::kind)
@@ -35,7 +38,10 @@ struct MeshDesc {
             .field("width", &MeshDesc::width)
             .field("thickness", &MeshDesc::thickness)
             .field("uvScale", &MeshDesc::uvScale)
-            .field("seed", &MeshDesc::seed);
+            .field("seed", &MeshDesc::seed)
+            .field("lobes", &MeshDesc::lobes)
+            .field("lobeSegments", &MeshDesc::lobeSegments)
+            .field("flatten", &MeshDesc::flatten);
     }
     // A text that equal descriptions share: the key of the mesh cache.
     std::string key() const;
@@ -44,6 +50,7 @@ struct MeshDesc {
     // The counts that size a mesh's memory and the time to build it.
     static constexpr int kMinSegments = 3, kMaxSegments = 256;
     static constexpr int kMinRings = 2, kMaxRings = 256;
+    static constexpr int kMinLobes = 1, kMaxLobes = 32;
     static constexpr int kMaxPathPoints = 10000;
     // A count outside its range is a DataError at its key (called by readRecord).
     static void check(const MeshDesc& d, const std::string& where);

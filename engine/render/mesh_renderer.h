@@ -18,6 +18,14 @@ public:
     MeshDesc mesh;
     vec4 lightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};  // uv1 * xy + zw picks the lightmap region
     bool castShadows = true;
+    // Drawn in one instanced draw with every other instanced renderer of an equal mesh, materials
+    // and shadow flag: for many copies of one small mesh (a cloud field's puffs). A renderer with
+    // its own mesh copy draws on its own.
+    bool instanced = false;
+    // Past `farDistance` metres from the camera (0: never), `farMesh` draws in place of `mesh`: a
+    // coarser one, for a mesh seen mostly small and fogged far away.
+    MeshDesc farMesh;
+    float farDistance = 0.0f;
     // The mesh's own uv1 already points into its atlas region (baked from lightmapScaleOffset), so
     // drawing applies no scale and offset again.
     bool lightmapBakedIntoMesh = false;
@@ -40,7 +48,10 @@ public:
         r.field("mesh", &MeshRenderer::mesh)
             .field("materials", &MeshRenderer::materials_)
             .field("lightmapScaleOffset", &MeshRenderer::lightmapScaleOffset)
-            .field("castShadows", &MeshRenderer::castShadows);
+            .field("castShadows", &MeshRenderer::castShadows)
+            .field("instanced", &MeshRenderer::instanced)
+            .field("farMesh", &MeshRenderer::farMesh)
+            .field("farDistance", &MeshRenderer::farDistance);
     }
 
 private:

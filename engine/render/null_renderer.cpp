@@ -19,4 +19,8 @@ void NullRenderer::submit(const DrawItem& item) {
     if (!meshes_.get(item.mesh)) ++pending_.skipped;
 }
 
+void NullRenderer::submitInstanced(const InstancedDrawItem& item) {
+    if (!meshes_.get(item.mesh)) ++pending_.skipped;
+}
+
 }  // namespace eng

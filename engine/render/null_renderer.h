@@ -23,6 +23,7 @@ public:
 
     void beginFrame(const FrameParams&) override { pending_ = {}; }
     void submit(const DrawItem& item) override;
+    void submitInstanced(const InstancedDrawItem& item) override;
     void submitParticles(const ParticleEffect&) override {}
     void endFrame() override { stats_ = pending_; }
 

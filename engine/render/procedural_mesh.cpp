@@ -138,7 +138,9 @@ MeshData makeSphere(float radius, int rings, int segments) {
 MeshData makeCloudPuff(const CloudPuffDef& def) {
     const int lobes = std::max(def.lobes, 1);
     const float radius = std::max(def.radius, kMinSize);
-    const float flatten = std::clamp(def.flatten, 0.05f, 1.0f);
+    const float flatten = std::clamp(def.flatten, 0.05f, 8.0f);
+    const int lobeSegments = std::max(def.lobeSegments, 3);
+    const int lobeRings = std::max(lobeSegments * 2 / 3, 2);
     uint32_t state = def.seed * 2654435761u + 1u;
     auto next = [&state] {  // a small LCG: the same puff on every platform for a seed
         state = state * 1664525u + 1013904223u;
@@ -152,7 +154,7 @@ MeshData makeCloudPuff(const CloudPuffDef& def) {
         const float r = i == 0 ? radius * 0.6f : radius * (0.3f + 0.2f * next());
         const float a = (float(i) + next() * 0.5f) / std::max(lobes - 1, 1) * glm::two_pi<float>();
         const float d = i == 0 ? 0.0f : radius * (0.35f + 0.2f * next());
-        spheres.push_back(makeSphere(r, 8, 12));
+        spheres.push_back(makeSphere(r, lobeRings, lobeSegments));
         glm::mat4 t = glm::translate(glm::mat4(1.0f), {d * std::cos(a), (i == 0 ? 0.0f : -0.2f * r) * flatten, d * std::sin(a)});
         parts.push_back({nullptr, glm::scale(t, glm::vec3(1.0f, flatten, 1.0f))});
     }

@@ -22,8 +22,10 @@ MeshData makeSphere(float radius, int rings, int segments);
 struct CloudPuffDef {
     float radius = 4.0f;     // metres, of the whole puff
     int lobes = 5;           // spheres merged into one puff, at least 1
-    float flatten = 0.6f;    // vertical squash of the puff, 0..1 (1 keeps it round)
+    float flatten = 0.6f;    // vertical scale of the puff, 0.05..8 (1 keeps it round; a puff that a
+                             // field squashes hard stands taller to start with)
     uint32_t seed = 1;       // places the lobes; equal seeds give equal puffs
+    int lobeSegments = 12;   // round each lobe, at least 3; its bands are two thirds of that (at least 2)
 };
 
 // A cloud: several overlapping spheres merged into one mesh with one slot.

@@ -109,6 +109,16 @@ Material RenderSystem::materialFor(const MaterialDesc& desc) {
     return m;
 }
 
+void RenderSystem::addInstance(MeshHandle mesh, const std::vector<Material>& materials, bool castShadows, const glm::mat4& model) {
+    // A field of copies shares one or two meshes, so the batches are few and a scan finds them.
+    for (InstanceBatch& b : batches_)
+        if (b.mesh == mesh && b.castShadows == castShadows && b.materials == materials) {
+            b.models.push_back(model);
+            return;
+        }
+    batches_.push_back({mesh, castShadows, materials, {model}});
+}
+
 void RenderSystem::render() {
     if (!window_) return;
     Scene& scene = engine_.scene();
@@ -117,7 +127,9 @@ void RenderSystem::render() {
         frame_.lighting = lightingOf(*settings);
         frame_.shadow.radius = settings->shadowRadius;
     }
+    vec3 eye(0.0f);
     if (const Camera* cam = Camera::main(scene)) {
+        eye = cam->transform().position();
         frame_.camera = cam->params();
         frame_.shadow.focus = cam->transform().position() + cam->transform().forward() * 12.0f;
     }
@@ -145,9 +157,28 @@ void RenderSystem::render() {
         item.model = mr->transform().localToWorld();
         if (drawn)
             if (auto shift = drawn->shiftOf(mr->gameObject())) item.model = *shift * item.model;
+        if (mr->farDistance > 0.0f && !mr->ownMeshIfAny() && glm::distance(vec3(item.model[3]), eye) > mr->farDistance) {
+            if (!r.farResolved || !(r.farMesh == mr->farMesh)) {
+                r.farMesh = mr->farMesh;
+                r.farHandle = meshFor(mr->farMesh);
+                r.farResolved = true;
+            }
+            item.mesh = r.farHandle;
+        }
         item.lightmapScaleOffset = mr->lightmapBakedIntoMesh ? vec4(1.0f, 1.0f, 0.0f, 0.0f) : mr->lightmapScaleOffset;
         item.castShadows = mr->castShadows;
-        renderer_->submit(item);
+        if (mr->instanced && !mr->ownMeshIfAny()) addInstance(item.mesh, r.drawn, item.castShadows, item.model);
+        else renderer_->submit(item);
+    }
+    std::erase_if(batches_, [](const InstanceBatch& b) { return b.models.empty(); });  // nothing drew it this frame
+    for (InstanceBatch& b : batches_) {
+        InstancedDrawItem item;
+        item.mesh = b.mesh;
+        item.materials = b.materials;
+        item.models = b.models;
+        item.castShadows = b.castShadows;
+        renderer_->submitInstanced(item);
+        b.models.clear();
     }
     for (auto* ps : scene.findObjectsOfType<ParticleSystem>())
         if (ps->effect() && ps->effect()->alive()) renderer_->submitParticles(*ps->effect());

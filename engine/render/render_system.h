@@ -76,11 +76,24 @@ private:
         std::vector<MaterialDesc> materials;
         MeshHandle handle;
         bool meshResolved = false;  // `handle` is made from `mesh` (a renderer with a mesh of its own has none)
+        MeshDesc farMesh;
+        MeshHandle farHandle;
+        bool farResolved = false;
         std::vector<Material> drawn;
         long long lastFrame = 0;
     };
     std::unordered_map<const class MeshRenderer*, Resolved> resolved_;
     long long frames_ = 0;
+    // The instanced renderers of a frame, gathered by mesh, materials and shadow flag. Kept from
+    // frame to frame while drawn, so that their matrices' storage is reused.
+    struct InstanceBatch {
+        MeshHandle mesh;
+        bool castShadows = true;
+        std::vector<Material> materials;
+        std::vector<glm::mat4> models;
+    };
+    std::vector<InstanceBatch> batches_;
+    void addInstance(MeshHandle mesh, const std::vector<Material>& materials, bool castShadows, const glm::mat4& model);
 };
 
 }  // namespace eng

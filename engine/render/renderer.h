@@ -30,6 +30,7 @@ struct RenderStats {
     int culled = 0;           // draw items outside the view (and outside the shadow volume)
     int skipped = 0;          // draw items with a stale or none mesh handle
     int particles = 0;        // quads drawn
+    int instances = 0;        // copies drawn by instanced draws (each counted in `triangles`)
 };
 
 // Pixels read back from a target: RGBA, rows bottom to top as GL stores them.
@@ -64,6 +65,11 @@ public:
 
     virtual void beginFrame(const FrameParams& frame) = 0;
     virtual void submit(const DrawItem& item) = 0;
+    // Each copy is culled on its own; the copies left are drawn in one call per slot (and one more
+    // in the shadow map when they cast); a copy wholly past the fog's end is not drawn (it would
+    // show as fog colour alone). Blended materials draw after the blended scene, in the order
+    // given rather than back to front, so they suit copies that seldom overlap.
+    virtual void submitInstanced(const InstancedDrawItem& item) = 0;
     virtual void submitParticles(const ParticleEffect& effect) = 0;
     virtual void endFrame() = 0;
 

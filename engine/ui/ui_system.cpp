@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include "engine/core/engine.h"
-#include "engine/platform/ads/ad_networks.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/selectable.h"
@@ -111,8 +110,8 @@ bool UiSystem::handleEvent(const SDL_Event& e) {
             const vec2 at(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             queuePointer({down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, at});
-            if (adsTake(at)) return true;
-            if (!down) return pressed_ != nullptr || ads_.holdingPress();
+            if (overlayTakes(at)) return true;
+            if (!down) return pressed_ != nullptr || overlayHolding();
             if (open_) return true;
             // Objects may have changed since the last frame (a scene loaded between frames).
             layout();
@@ -187,7 +186,7 @@ const UiNode* UiSystem::nodeOf(const Selectable& s) const {
 }
 
 Selectable* UiSystem::selectableAt(vec2 at) const {
-    if (adsTake(at)) return nullptr;
+    if (overlayTakes(at)) return nullptr;
     // The frontmost widget that catches the pointer decides; a panel over a button shields it.
     for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
         if (!it->placed.box.contains(at)) continue;
@@ -229,20 +228,27 @@ void UiSystem::dropdownOpened(Dropdown& d) {
     open_ = &d;
 }
 
-HouseAdStage* UiSystem::adStage() const {
-    auto* networks = engine_.find<AdNetworks>();
-    return networks ? networks->houseStage() : nullptr;
+UiOverlay& UiSystem::addOverlay(std::unique_ptr<UiOverlay> overlay, int layer) {
+    auto at = std::upper_bound(overlays_.begin(), overlays_.end(), layer, [](int l, const Layer& o) { return l < o.layer; });
+    return *overlays_.insert(at, Layer{layer, std::move(overlay)})->overlay;
 }
 
-bool UiSystem::adsTake(vec2 at) const {
-    const HouseAdStage* stage = adStage();
-    return stage && adActionAt(stage->screen(), screen_, at) != AdAction::None;
+bool UiSystem::modalOverlayUp() const {
+    return std::any_of(overlays_.begin(), overlays_.end(), [](const Layer& o) { return o.overlay->active() && o.overlay->modal(); });
 }
 
-bool UiSystem::adPointer(const PointerEvent& e) {
-    HouseAdStage* stage = adStage();
-    bool acted = false;
-    if (!stage || !ads_.pointer(e, *stage, screen_, &acted)) return false;
+bool UiSystem::overlayTakes(vec2 at) const {
+    return std::any_of(overlays_.begin(), overlays_.end(), [&](const Layer& o) { return o.overlay->takes(at, screen_); });
+}
+
+bool UiSystem::overlayHolding() const {
+    return std::any_of(overlays_.begin(), overlays_.end(), [](const Layer& o) { return o.overlay->holdingPress(); });
+}
+
+bool UiSystem::overlayPointer(const PointerEvent& e) {
+    bool acted = false, taken = false;
+    for (auto it = overlays_.rbegin(); it != overlays_.rend() && !taken; ++it) taken = it->overlay->pointer(e, screen_, acted);
+    if (!taken) return false;
     pointerAt_ = e.position;
     hovered_ = nullptr;
     if (acted) playClickSound();
@@ -254,13 +260,20 @@ bool UiSystem::adPointer(const PointerEvent& e) {
     return true;
 }
 
-bool UiSystem::adBack() {
-    HouseAdStage* stage = adStage();
-    bool acted = false;
-    if (!stage || !engine_.input().backPressed() || !ads_.back(*stage, &acted)) return false;
-    if (acted) playClickSound();
-    engine_.input().consume(Key::Escape);  // the ad had it: the game does not also go back
-    return true;
+bool UiSystem::overlayKeys() {
+    Input& in = engine_.input();
+    for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it) {
+        UiOverlay& o = *it->overlay;
+        if (!o.active()) continue;
+        bool acted = false;
+        if (in.backPressed() && o.back(acted)) {
+            if (acted) playClickSound();
+            in.consume(Key::Escape);  // the overlay had it: the game does not also go back
+            return true;
+        }
+        if (o.modal()) return true;
+    }
+    return false;
 }
 
 void UiSystem::pointer(const PointerEvent& e) {
@@ -302,11 +315,8 @@ void UiSystem::pointer(const PointerEvent& e) {
 }
 
 void UiSystem::navigate() {
-    // A full-screen ad keeps every key from the widgets under it; the back key is its own.
-    if (const HouseAdStage* stage = adStage(); stage && stage->fullScreenBusy()) {
-        adBack();
-        return;
-    }
+    // A modal overlay keeps every key from the widgets under it; the back key is its own.
+    if (overlayKeys()) return;
     if (!def_.keyboardNavigation) return;
     Input& in = engine_.input();
     if (open_ && in.backPressed()) {
@@ -357,7 +367,7 @@ void UiSystem::beginFrame() {
     const auto events = std::move(pointerQueue_);
     pointerQueue_.clear();
     for (const PointerEvent& e : events) {
-        if (!adPointer(e)) pointer(e);
+        if (!overlayPointer(e)) pointer(e);
         // A handler may show or hide widgets; the next event must see the boxes as they now are.
         layout();
     }
@@ -416,8 +426,10 @@ void UiSystem::draw() {
         f.scale = n->placed.fontScale();
         engine_.guard(*d, "draw", [&] { d->drawList(painter, f, screen_.y, hover); });
     }
-    if (auto* networks = engine_.find<AdNetworks>(); networks && networks->houseStage())
-        ads_.draw(painter, networks->houseStage()->screen(), screen_, networks->settings().videoLength);
+    for (const Layer& o : overlays_) {
+        painter.setAlpha(1.0f);
+        o.overlay->draw(painter, screen_);
+    }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     // The font atlas lives on the GPU from the first frame on; its CPU copy (tens of MB) can go.

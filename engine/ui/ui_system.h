@@ -1,8 +1,8 @@
 // The UI service of the engine context: lays out every shown Canvas tree, routes pointer, touch,
 // keyboard and game-controller input to its widgets in the frame's input phase, and, with a
 // window, draws the trees through Dear ImGui over the 3D frame in the render phase. Headless, it
-// lays out and takes input but draws nothing. The house ads (AdOverlay) go over every canvas and
-// take the input that lands on them first.
+// lays out and takes input but draws nothing. Overlays (ui_overlay.h) go over every canvas, ordered
+// by layer, and take the input that lands on them first.
 //
 //   auto& ui = engine.provide(std::make_unique<UiSystem>(engine));  // after the RenderSystem
 //   ui.attachWindow(window.sdlWindow(), window.glContext());        // with a window
@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -17,9 +18,9 @@
 
 
 #include "engine/core/service.h"
-#include "engine/ui/ad_overlay.h"
 #include "engine/ui/ui_fonts.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_overlay.h"
 #include "engine/ui/ui_theme.h"
 
 struct ImGuiContext;
@@ -32,7 +33,6 @@ namespace eng {
 class Dropdown;
 class Engine;
 class GameObject;
-class HouseAdStage;
 class Selectable;
 
 struct UiSystemDef {
@@ -69,7 +69,7 @@ public:
     void detachWindow();
     bool hasWindow() const { return window_ != nullptr; }
     // Every SDL event of the window, before the frame. True when the UI takes it: a press that
-    // lands on a widget, an open list or a house ad, which the game should not also treat as its own.
+    // lands on a widget, an open list or an overlay, which the game should not also treat as its own.
     bool handleEvent(const SDL_Event& event);
     // Pointer input from any source; applied in the next frame's input phase.
     void queuePointer(PointerEvent e) { pointerQueue_.push_back(e); }
@@ -96,12 +96,18 @@ public:
     bool navigationKeyDown() const;
 
     // The last layout (see UiNode), the box an object got in it, and the widget a press at `at`
-    // would reach (null when nothing usable is there or something else, a house ad too, shields it).
+    // would reach (null when nothing usable is there or something else, an overlay too, shields it).
     const std::vector<UiNode>& nodes() const { return nodes_; }
     std::optional<UiBox> boxOf(const GameObject& go);  // lays out first when this frame has not
     Selectable* selectableAt(vec2 at) const;
     // Lays every shown canvas out now; the frame does it in the input and render phases.
     void layout();
+
+    // Overlays, owned from here on; a higher `layer` is drawn later and offered input earlier. Equal
+    // layers keep the order they were added in.
+    UiOverlay& addOverlay(std::unique_ptr<UiOverlay> overlay, int layer);
+    // Whether an active modal overlay covers the widgets now.
+    bool modalOverlayUp() const;
 
     void beginFrame() override;  // phase 1: layout, queued pointer input, keyboard navigation
     void render() override;      // phase 8: layout, and drawing with a window
@@ -113,11 +119,10 @@ public:
 
 private:
     void pointer(const PointerEvent& e);
-    // The house networks' stage of the engine's AdNetworks; null without them or with the doubles.
-    HouseAdStage* adStage() const;
-    bool adsTake(vec2 at) const;               // a press at `at` belongs to the house ads
-    bool adPointer(const PointerEvent& e);     // hands `e` to the ads first; true when they took it
-    bool adBack();                             // the back key, likewise
+    bool overlayTakes(vec2 at) const;           // a press at `at` belongs to an overlay
+    bool overlayHolding() const;                // an overlay's press is under way
+    bool overlayPointer(const PointerEvent& e); // hands `e` to the overlays first; true when one took it
+    bool overlayKeys();                         // the back key likewise; true when the widgets get no keys
     void navigate();
     void draw();
     const UiNode* nodeOf(const Selectable& s) const;
@@ -141,7 +146,11 @@ private:
     bool focusVisible_ = false;
     vec2 pointerAt_{-1.0f};
     std::function<void()> clickSound_;
-    AdOverlay ads_;
+    struct Layer {
+        int layer = 0;
+        std::unique_ptr<UiOverlay> overlay;
+    };
+    std::vector<Layer> overlays_;  // bottom layer first
     SDL_Window* window_ = nullptr;
     ImGuiContext* imgui_ = nullptr;
 };

@@ -47,6 +47,21 @@ def sky_field(x, y):
     return (g // 2, g, b, 255)
 
 
+def sea_field(x, y):
+    """The levels' map, 32 x 256: a level's field is about ten times as long (along z, which it
+    drifts along) as it is wide, so this keeps its spots nearly square. Mostly cloud, in ragged
+    banks with clear lanes between them; widest where a bank is thickest."""
+    n = (0.55 + 0.22 * math.sin(x * 0.61 + 1.3) * math.cos(y * 0.27 + 0.4) + 0.16 * math.sin(x * 0.29 - y * 0.19 + 2.1)
+         + 0.11 * math.sin((x + y) * 0.83 + 0.7) + 0.07 * math.cos(x * 1.37 - y * 0.71))
+    if n < SEA_THRESHOLD:
+        return (30, 60, 0, 255)
+    t = min((n - SEA_THRESHOLD) / (1.0 - SEA_THRESHOLD), 1.0)
+    return (127, 255, int(round(255 * (0.3 + 0.45 * t))), 255)  # blue 0.3..0.75
+
+
+SEA_THRESHOLD = 0.45
+
+
 # The test map, 4 x 2, one pixel each of: no cloud, the threshold's neighbours, blue 0, full width.
 TEST_PIXELS = {
     (0, 0): (0, 255, 51, 255),    # bottom left: a cloud of blue 0.2
@@ -61,6 +76,7 @@ TEST_PIXELS = {
 
 FILES = {
     "assets/textures/clouds_height.png": lambda: png(64, 64, sky_field),
+    "assets/textures/clouds_sea.png": lambda: png(32, 256, sea_field),
     "tests/game/scenery/data/textures/cloud_test_map.png": lambda: png(4, 2, lambda x, y: TEST_PIXELS[(x, y)]),
     # A file named like an image that is not one, for the reader's error path.
     "tests/game/scenery/data/textures/not_an_image.png": lambda: b"\x89PNG but nothing more\n",

@@ -24,6 +24,7 @@ import json
 import math
 import os
 
+import level_scenery
 import pieces
 from content_io import Output, generated_note
 from pieces import inst
@@ -38,6 +39,13 @@ MAX_TURN_ACCEL = 22.0  # m/s² the car's steering lock allows in a curve: a curv
 MIN_RADIUS = 24.0      # metres: the car's turning circle at low speed is about 22 m
 VOLUME_LAP = 2.5    # metres a trigger volume reaches past a join with the next one on the same road
 START = (0.0, 0.0, -12.0)
+# The cloud field: its layer lies CLOUD_BELOW metres under the lowest road (the generator puts its
+# clouds CLOUD_LOCAL_HEIGHT above its object); it reaches CLOUD_MARGIN metres, about what the fog
+# leaves in view, beside and past the track and CLOUD_BEHIND behind the start, and drifts at
+# CLOUD_DRIFT m/s for up to CLOUD_SECONDS.
+CLOUD_BELOW, CLOUD_LOCAL_HEIGHT = 55.0, 150.0
+CLOUD_MARGIN, CLOUD_BEHIND = 900.0, 300.0
+CLOUD_DRIFT, CLOUD_SECONDS = 100.0, 180.0
 
 def v_add(a, b):
     return [a[0] + b[0], a[1] + b[1], a[2] + b[2]]
@@ -227,8 +235,10 @@ def build(name, layout, level=0, level_count=1):
     children.append(inst("Barrier", "Barrier", wall, face, overrides=[
         {"type": "MeshRenderer", "mesh": {"size": r3([w + 14, 4, 1.5])}}, {"type": "BoxCollider", "size": r3([w + 14, 4, 1.5])}]))
 
-    # What is only seen, kept under one object: later scenery (cloud fields, baked tiles) goes here.
+    # What is only seen, kept under one object: later scenery (cloud fields) goes here. The baked tiles
+    # and the level's look come from level_scenery.py, beside it.
     children.append({"name": "Scenery", "children": scenery(wk)})
+    children += level_scenery.level_children(name, wk, w)
     lowest = min(p[1] for s in wk.strips for p, _ in s)
     children.append(volume("FailTrigger", [0, lowest - 30, 0], [4000, 20, 4000], name="FailVolume"))
     children.append({"name": "Path", "components": [{"type": "TrackPath", "points": [r3(p) for p, _ in wk.path],
@@ -335,7 +345,7 @@ def add_platform(wk, piece, w):
 
 
 def scenery(wk):
-    """Pillars under the road and cloud puffs far below."""
+    """Pillars under the road and a cloud field far below."""
     objs = []
     for si, strip in enumerate(wk.strips):
         for i in range(0, len(strip), 12):
@@ -343,16 +353,13 @@ def scenery(wk):
             objs.append(inst("Pillar", f"Pillar{si}_{i}", [p[0], p[1] - 41, p[2]]))
     pts = [p for s in wk.strips for p, _ in s]
     xs, zs = [p[0] for p in pts], [p[2] for p in pts]
-    seed = 11
-    for k in range(36):
-        seed = (seed * 1103515245 + 12345) % 2 ** 31
-        fx = (seed % 1000) / 1000
-        seed = (seed * 1103515245 + 12345) % 2 ** 31
-        fz = (seed % 1000) / 1000
-        x = min(xs) - 120 + fx * (max(xs) - min(xs) + 240)
-        z = min(zs) - 120 + fz * (max(zs) - min(zs) + 240)
-        objs.append(inst("Cloud", f"Cloud{k}", [x, -45 - (k % 5) * 4, z], scale=1.0 + (k % 4) * 0.5,
-                         overrides=[{"type": "MeshRenderer", "mesh": {"seed": k + 1}}]))
+    # One cloud field below the lowest road. It drifts along -z for as long as a level can be
+    # played (the time limit, a continue and the finish), so it reaches that far past the end.
+    layer = min(p[1] for p in pts) - CLOUD_BELOW
+    objs.append(inst("CloudField", "CloudField", [0, layer - CLOUD_LOCAL_HEIGHT, 0], overrides=[{
+        "type": "CloudsGenerator",
+        "StartPos": [round(min(xs) - CLOUD_MARGIN), 0, round(min(zs) - CLOUD_BEHIND)],
+        "EndPos": [round(max(xs) + CLOUD_MARGIN), 0, round(max(zs) + CLOUD_MARGIN + CLOUD_DRIFT * CLOUD_SECONDS)]}]))
     return objs
 
 

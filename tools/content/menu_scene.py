@@ -11,6 +11,7 @@ from car_model import car_children, ground_depth, load_catalogue, modification_r
 from ui_kit import bind, button, image, node, panel, rect, stretch, text
 
 MENU = "Menu"  # the object carrying UIHandler
+GAMES = "PlayServices"  # the object carrying playServicesScript
 TURNTABLE_TOP = 19.42  # metres: where a shown model stands (the garage lifts it there)
 HIDDEN_Y = 17.0  # metres: where the models not shown wait, under the turntable
 PIVOT = [0.0, 19.75, 0.0]  # what the camera rig looks at and orbits: the middle of the car
@@ -147,6 +148,15 @@ def level_map(records):
     ], active=False)
 
 
+def games_buttons():
+    """The games services' three entry points, stacked in the main panel's bottom right corner."""
+    entries = [("SignIn", "Sign in", "signin", "Check"), ("Leaderboard", "Leaderboard", "showLeaderboard", "Star"),
+               ("Achievements", "Achievements", "showAchievement", "Star")]
+    return [button(name, label, [bind(method, target=GAMES, component="playServicesScript")], (1.0, 1.0), (260, 64),
+                   (-150, -56 - 76 * (len(entries) - 1 - i)), font=26, icon=icon)
+            for i, (name, label, method, icon) in enumerate(entries)]
+
+
 def panels(cars, records):
     quit_panel = panel("QuitPanel", "QUIT TARVOLT?", (620, 360), [
         button("QuitYes", "Quit", [bind("ExtraButtonsCodeHandler", target=MENU, string="QuitYes")], (0.5, 1.0), (240, 84), (-140, -80), style="danger", icon="Close"),
@@ -158,6 +168,7 @@ def panels(cars, records):
         text("Tagline", "Stunt driving above the clouds", (0.5, 0.0), (800, 50), (0, 205), font=34),
         button("Play", "PLAY", [bind("NextButton", target=MENU)], (0.5, 1.0), (320, 100), (0, -90), style="success", icon="Play", font=44),
         button("Exit", "", [bind("PreviousButton", target=MENU)], (0.0, 1.0), (84, 84), (70, -70), style="danger", icon="Close"),
+        *games_buttons(),
     ])
     garage = node("GaragePanel", [stretch()], [
         header("GARAGE"),
@@ -263,6 +274,7 @@ def menu_scene(ads, canvas, level_records):
     ], "children": [{"name": "MenuCamera", "components": [{"type": "Camera", "fieldOfView": 50}, {"type": "AudioListener"}]}]}
     return {"objects": [
         ads, look, node("GameSettings", [{"type": "FPS60"}, {"type": "SavedVolumes"}]), rig, showroom(cars), menu,
+        node(GAMES, [{"type": "playServicesScript"}]),
         node("Music", [{"type": "AudioSource", "clip": "music_menu", "loop": True, "playOnAwake": True, "group": "Music", "volume": 0.6}]),
         canvas(panels(cars, level_records) + [shop_bar()] + extras[3:5] + [share_message()] + extras[0:3] + extras[5:]),
     ]}

@@ -14,6 +14,16 @@ def r3(v):
     return [round(x, 3) + 0.0 for x in v]
 
 
+# The cloud field's puffs: radius of the unit puff (the field scales it by 200 per unit of the
+# height map's blue), lobes merged into it, the segments round each lobe and its height over its
+# width (the field gives a cloud a depth of 10 across a width of up to 200, so the puff stands tall
+# to keep sunlit tops and shaded sides rather than a flat face); and the field's spacing unit, metres.
+CLOUD_PUFF = {"radius": 0.6, "lobes": 5, "lobeSegments": 7, "flatten": 3.6}
+CLOUD_FAR = {"lobes": 3, "lobeSegments": 6, "distance": 450}  # past this a puff is small and fogged: fewer, coarser lobes
+CLOUD_MATERIAL = {"color": "#f4f7fb", "emissive": "#3a4450", "specular": 0.0, "shininess": 4}
+CLOUD_DENSITY = 100
+
+
 def inst(template, name, pos=None, rot=None, tag=None, scale=None, overrides=None):
     """An instance of `template`; `overrides` are {"path", "type", field: value} entries."""
     o = {"template": template, "name": name}
@@ -118,6 +128,19 @@ def templates():
         renderer({"kind": "cylinder", "radius": 1.1, "height": 80, "segments": 16}, [{"color": "#cfd8e6", "specular": 0.1}])]}
     t["Cloud"] = {"name": "Cloud", "components": [
         renderer({"kind": "cloud", "radius": 14, "seed": 1}, [{"color": "#ffffff", "emissive": "#3c4048", "specular": 0.0}], shadows=False)]}
+    # The cloud field's puffs: a unit puff that the field scales to its width and depth. Hundreds of
+    # them stand in a field, so they are few triangles each and drawn together in one instanced draw.
+    for k, seed in ((1, 3), (2, 11)):
+        mesh = {"kind": "cloud", "radius": CLOUD_PUFF["radius"], "seed": seed, "lobes": CLOUD_PUFF["lobes"],
+                "lobeSegments": CLOUD_PUFF["lobeSegments"], "flatten": CLOUD_PUFF["flatten"]}
+        puff = renderer(mesh, [CLOUD_MATERIAL], shadows=False)
+        puff["instanced"] = True
+        puff["farMesh"] = {**mesh, "lobes": CLOUD_FAR["lobes"], "lobeSegments": CLOUD_FAR["lobeSegments"]}
+        puff["farDistance"] = CLOUD_FAR["distance"]
+        t[f"CloudPuff{k}"] = {"name": f"CloudPuff{k}", "components": [puff]}
+    t["CloudField"] = {"name": "CloudField", "components": [{
+        "type": "CloudsGenerator", "Density": CLOUD_DENSITY, "Templates": ["CloudPuff1", "CloudPuff2"],
+        "StartPos": [-600, 0, 0], "EndPos": [600, 0, 12000], "HeightMap": "textures/clouds_sea.png"}]}
     return t
 
 

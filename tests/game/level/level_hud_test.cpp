@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/ad_overlay_layout.h"
+#include "engine/app/ad_overlay_layout.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"

@@ -135,6 +135,29 @@ TEST(CloudsGenerator, BuildsTheFieldFromThePngAndDriftsItAlongMinusZ) {
     }
 }
 
+TEST(CloudsGenerator, AFieldPlacedBelowATrackBuildsInItsOwnFrameAndHeadlessRunsRepeatIt) {
+    const eng::vec3 placed{5.0f, -200.0f, 3.0f};
+    std::vector<eng::vec3> first;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        TestScene s("tests/game/scenery/data/scenes/cloud_field.json");
+        s.object("Clouds").transform().setPosition(placed);
+        s.frames(1);
+        const eng::vec3 field = s.object("Clouds").transform().position();
+        EXPECT_NEAR(field.z, placed.z - game::CloudsGenerator::kDrift * TestScene::kFrame, 1e-4f) << "the first frame's drift";
+        std::vector<eng::vec3> made;
+        for (eng::GameObject* cloud : s.object("Clouds").children()) {
+            const eng::vec3 local = cloud->transform().localPosition();
+            EXPECT_EQ(local.y, 150.0f);
+            EXPECT_NEAR(glm::distance(cloud->transform().position(), field + local), 0.0f, 1e-3f);
+            made.push_back(local);
+        }
+        ASSERT_FALSE(made.empty());
+        if (run == 0) first = made;
+        else EXPECT_EQ(made, first) << "nothing is drawn headless, so the same start gives the same field";
+    }
+}
+
 TEST(CloudsGenerator, AnEmptyFieldLogsZeroAndABadHeightMapIsOneErrorLine) {
     TestScene s("tests/game/scenery/data/scenes/cloud_field.json");
     s.component<game::CloudsGenerator>("Clouds").StartPos.z = 4.0f;

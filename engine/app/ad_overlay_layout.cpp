@@ -1,4 +1,4 @@
-#include "engine/ui/ad_overlay_layout.h"
+#include "engine/app/ad_overlay_layout.h"
 
 #include <algorithm>
 #include <cmath>

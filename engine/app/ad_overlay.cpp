@@ -1,11 +1,13 @@
-#include "engine/ui/ad_overlay.h"
+#include "engine/app/ad_overlay.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/core/engine.h"
+#include "engine/platform/ads/ad_networks.h"
 #include "engine/platform/ads/house_ad_stage.h"
-#include "engine/ui/ad_overlay_art.h"
+#include "engine/app/ad_overlay_art.h"
 #include "engine/ui/ui_painter.h"
 #include "engine/ui/ui_sprites.h"
 #include "engine/ui/ui_system.h"
@@ -46,6 +48,45 @@ void panel(UiPainter& p, const UiBox& box, float s) {
     p.rectOutline(box, theme.color("panelBorder"), r, 2.0f * s);
 }
 }  // namespace
+
+HouseAdStage* AdOverlay::stage() const {
+    auto* networks = engine_.find<AdNetworks>();
+    return networks ? networks->houseStage() : nullptr;
+}
+
+bool AdOverlay::active() const {
+    const HouseAdStage* s = stage();
+    if (!s) return false;
+    const AdScreen ads = s->screen();
+    return !ads.banners.empty() || ads.interstitial || ads.video;
+}
+
+bool AdOverlay::modal() const {
+    const HouseAdStage* s = stage();
+    return s && s->fullScreenBusy();
+}
+
+bool AdOverlay::takes(vec2 at, vec2 screen) const {
+    const HouseAdStage* s = stage();
+    return s && adActionAt(s->screen(), screen, at) != AdAction::None;
+}
+
+bool AdOverlay::pointer(const PointerEvent& e, vec2 screen, bool& acted) {
+    acted = false;
+    HouseAdStage* s = stage();
+    return s && pointer(e, *s, screen, &acted);
+}
+
+bool AdOverlay::back(bool& acted) {
+    acted = false;
+    HouseAdStage* s = stage();
+    return s && back(*s, &acted);
+}
+
+void AdOverlay::draw(UiPainter& painter, vec2 screen) {
+    auto* networks = engine_.find<AdNetworks>();
+    if (networks && networks->houseStage()) draw(painter, networks->houseStage()->screen(), screen, networks->settings().videoLength);
+}
 
 bool AdOverlay::pointer(const PointerEvent& e, HouseAdStage& stage, vec2 screen, bool* acted) {
     if (acted) *acted = false;

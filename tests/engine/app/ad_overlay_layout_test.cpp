@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/ui/ad_overlay_layout.h"
+#include "engine/app/ad_overlay_layout.h"
 
 namespace {
 

@@ -13,7 +13,8 @@ inline constexpr float kFrame = 0.25f;  // seconds of real time; exact in binary
 // skipped after four; every load fills; the first creative promotes a car, the second a level.
 eng::AdSettings houseSettings();
 
-// The house networks with houseSettings(), provided after the UiSystem as the game's setup does.
+// The house networks with houseSettings(), provided after the UiSystem, and their overlay put on it,
+// as the game's setup does.
 eng::AdNetworks& provideHouseAds(eng::Engine& engine);
 void frames(eng::Engine& engine, int n);  // of kFrame each
 

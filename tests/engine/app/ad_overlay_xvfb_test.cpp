@@ -11,9 +11,9 @@
 #include "engine/platform/ads/house_ad_stage.h"
 #include "engine/render/image_io.h"
 #include "engine/render/window.h"
-#include "engine/ui/ad_overlay_layout.h"
+#include "engine/app/ad_overlay_layout.h"
 #include "engine/ui/ui_system.h"
-#include "ui_test_support.h"
+#include "../ui/ui_test_support.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include "ad_overlay_support.h"
 #include "engine/core/scene_manager.h"
 #include "engine/platform/ads/house_ad_stage.h"
-#include "engine/ui/ad_overlay_layout.h"
+#include "engine/app/ad_overlay_layout.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
-#include "ui_test_support.h"
+#include "../ui/ui_test_support.h"
 
 using eng::PointerEvent;
 using eng::vec2;

@@ -1,4 +1,4 @@
-#include "engine/ui/ad_overlay_art.h"
+#include "engine/app/ad_overlay_art.h"
 
 #include <cmath>
 

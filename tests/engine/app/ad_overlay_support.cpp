@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/ad_overlay.h"
+#include "engine/ui/ui_system.h"
+
 namespace adtest {
 
 eng::AdSettings houseSettings() {
@@ -26,7 +29,9 @@ eng::AdSettings houseSettings() {
 }
 
 eng::AdNetworks& provideHouseAds(eng::Engine& engine) {
-    return engine.provide(eng::AdNetworks::create(engine, {eng::AdNetworkKind::House, houseSettings()}));
+    auto& ads = engine.provide(eng::AdNetworks::create(engine, {eng::AdNetworkKind::House, houseSettings()}));
+    if (auto* ui = engine.find<eng::UiSystem>()) ui->addOverlay(std::make_unique<eng::AdOverlay>(engine), eng::kAdOverlayLayer);
+    return ads;
 }
 
 void frames(eng::Engine& engine, int n) {

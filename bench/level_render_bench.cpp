@@ -1,0 +1,163 @@
+// Frame rate of a real level in a 1280x720 window with vsync off, per quality level: the level
+// scene loaded from its files, the car standing at the start under the drive camera, every frame
+// run and presented as the game does (scene, UI, swap). Counters give what the renderer drew and
+// the processor time a frame took over all threads (work_ms).
+// Needs a display (run under xvfb-run); without one the cases are skipped. TARVOLT_BENCH_ASSETS
+// names another data folder (an older one, to compare content on the same code).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+#include "engine/app/engine_setup.h"
+#include "engine/core/engine.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/window.h"
+#include "game/game_classes.h"
+#include "game/menu/ui_handler.h"
+#include "game/scenery/clouds_generator.h"
+#include "game/services/ad_initialize.h"
+
+#include <epoxy/gl.h>
+
+namespace {
+
+struct Display {
+    eng::Log log;
+    eng::Window::Created created;
+};
+
+Display& display() {
+    static Display* d = [] {
+        auto* d = new Display();  // lives for the process: every engine's renderer needs its GL context
+        d->log.setEchoToStderr(false);
+        eng::WindowDef def;
+        def.width = 1280;
+        def.height = 720;
+        def.vsync = false;
+        d->created = eng::Window::create(def, d->log);
+        return d;
+    }();
+    return *d;
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+    Display& d = display();
+    if (!d.created.window) {
+        state.SkipWithError(d.created.error.c_str());
+        return;
+    }
+    const int level = static_cast<int>(state.range(0));
+    const int quality = static_cast<int>(state.range(1));
+    game::adInitialize::initializeOnce = true;
+    const char* assets = std::getenv("TARVOLT_BENCH_ASSETS");
+    auto engine = std::make_unique<eng::Engine>(eng::EngineDef{assets ? assets : TARVOLT_SOURCE_DIR "/assets", "", false});
+    eng::provideServices(*engine, {d.created.window.get(), quality, true, true});
+    game::registerGameClasses(*engine);
+    engine->scenes().setBuildList({"scenes/splash.json", "scenes/menu.json", "scenes/level.json"});
+    game::UIHandler::levelSelected = level;
+    engine->scenes().loadNow(2);
+    auto& render = engine->get<eng::RenderSystem>();
+    for (int warm = 0; warm < 30; ++warm) {  // the car settles, shader variants are compiled
+        engine->runFrame(1.0f / 60.0f);
+        render.present();
+    }
+    // The process's processor time over all its threads (the software rasteriser's too): the
+    // frame's work, which a busy machine stretches in wall time but not in this.
+    auto processSeconds = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+    };
+    const double workBefore = processSeconds();
+    for (auto _ : state) {
+        engine->runFrame(1.0f / 60.0f);
+        render.present();
+        glFinish();
+    }
+    const double work = processSeconds() - workBefore;
+    const eng::RenderStats& st = render.renderer().stats();
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawn_tris"] = double(st.triangles);
+    state.counters["draw_calls"] = double(st.drawCalls);
+    state.counters["shadow_calls"] = double(st.shadowDrawCalls);
+    state.counters["instances"] = double(st.instances);
+    state.counters["work_ms"] = state.iterations() ? work * 1000.0 / double(state.iterations()) : 0.0;
+    engine.reset();
+}
+BENCHMARK(BM_LevelFrame)
+    ->ArgsProduct({{1}, {0, 1, 2}})
+    ->ArgNames({"level", "quality"})
+    ->UseRealTime()
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
+
+// What the level's clouds cost a frame: frames with the clouds shown and hidden alternate, so that
+// a machine whose load changes over the run slows both alike, and their mean times are compared.
+void BM_LevelCloudCost(benchmark::State& state) {
+    Display& d = display();
+    if (!d.created.window) {
+        state.SkipWithError(d.created.error.c_str());
+        return;
+    }
+    const int quality = static_cast<int>(state.range(0));
+    game::adInitialize::initializeOnce = true;
+    const char* assets = std::getenv("TARVOLT_BENCH_ASSETS");
+    auto engine = std::make_unique<eng::Engine>(eng::EngineDef{assets ? assets : TARVOLT_SOURCE_DIR "/assets", "", false});
+    eng::provideServices(*engine, {d.created.window.get(), quality, true, true});
+    game::registerGameClasses(*engine);
+    engine->scenes().setBuildList({"scenes/splash.json", "scenes/menu.json", "scenes/level.json"});
+    game::UIHandler::levelSelected = 1;
+    engine->scenes().loadNow(2);
+    auto& render = engine->get<eng::RenderSystem>();
+    auto frame = [&] {
+        engine->runFrame(1.0f / 60.0f);
+        render.present();
+        glFinish();
+    };
+    for (int warm = 0; warm < 30; ++warm) frame();
+    // The clouds: a field's object (all its puffs), or each cloud standing alone.
+    std::vector<eng::GameObject*> clouds;
+    for (eng::MeshRenderer* mr : engine->scene().findObjectsOfType<eng::MeshRenderer>()) {
+        if (mr->mesh.kind != "cloud") continue;
+        eng::GameObject* go = &mr->gameObject();
+        if (go->parent() && go->parent()->getComponent<game::CloudsGenerator>()) go = go->parent();
+        if (std::find(clouds.begin(), clouds.end(), go) == clouds.end()) clouds.push_back(go);
+    }
+    double shownSeconds = 0.0, hiddenSeconds = 0.0;
+    long long shownFrames = 0, hiddenFrames = 0;
+    int cloudTriangles = 0;
+    bool shown = true;
+    for (auto _ : state) {
+        for (eng::GameObject* go : clouds) go->setActive(shown);
+        const auto begun = std::chrono::steady_clock::now();
+        frame();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+        if (shown) {
+            shownSeconds += seconds, ++shownFrames;
+            cloudTriangles += render.renderer().stats().triangles;
+        } else {
+            hiddenSeconds += seconds, ++hiddenFrames;
+            cloudTriangles -= render.renderer().stats().triangles;
+        }
+        shown = !shown;
+    }
+    const double shownMs = shownFrames ? shownSeconds * 1000.0 / double(shownFrames) : 0.0;
+    const double hiddenMs = hiddenFrames ? hiddenSeconds * 1000.0 / double(hiddenFrames) : 0.0;
+    state.counters["shown_ms"] = shownMs;
+    state.counters["hidden_ms"] = hiddenMs;
+    state.counters["cloud_ms"] = shownMs - hiddenMs;
+    state.counters["cloud_tris"] = shownFrames ? double(cloudTriangles) / double(shownFrames) : 0.0;
+    engine.reset();
+}
+BENCHMARK(BM_LevelCloudCost)->ArgNames({"quality"})->DenseRange(0, 2)->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
