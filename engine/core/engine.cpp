@@ -31,6 +31,13 @@ void Engine::reportError(Component& c, const char* callback, const char* what) {
 void Engine::attach(Component& c, bool awake) {
     live_.push_back(&c);
     liveSet_.insert(&c);
+    if (freeSlots_.empty()) {
+        c.id_ = {static_cast<std::uint32_t>(slotGenerations_.size()), 1};
+        slotGenerations_.push_back(1);
+    } else {
+        c.id_ = {freeSlots_.back(), slotGenerations_[freeSlots_.back()]};
+        freeSlots_.pop_back();
+    }
     fixedList_.push_back(&c);
     updateList_.push_back(&c);
     lateList_.push_back(&c);
@@ -68,6 +75,11 @@ void Engine::detach(Component& c) {
     if (c.awoken_) guard(c, "OnDestroy", [&] { c.OnDestroy(); });
     c.destroyed_ = true;
     liveSet_.erase(&c);
+    if (c.id_.generation != 0) {
+        std::uint32_t& generation = slotGenerations_[c.id_.slot];
+        if (++generation == 0) generation = 1;  // 0 names nothing
+        freeSlots_.push_back(c.id_.slot);
+    }
     timedCalls_.cancelAll(c);
     sequences_.stopAll(c);
     anyDetached_ = true;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <SDL.h>
+
 #include "engine/core/engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
