@@ -10,7 +10,7 @@
 #include "game/flow/saved_keys.h"
 #include "game/ghost/ghost_racer.h"
 #include "game/ghost/run_file.h"
-#include "game/menu/ui_handler.h"
+#include "game/flow/flow_state.h"
 
 namespace game {
 
@@ -30,7 +30,7 @@ bool GhostReplayRun::prepare(eng::Engine& engine) {
     }
     level_ = r.run->level;
     recorded_ = int(r.run->samples.size());
-    UIHandler::levelSelected = level_;
+    FlowState::levelSelected = level_;
     engine.get<eng::PrefsStore>().setInt(selectedItemKey(0), r.run->car);
     GhostRacer::replayNext = std::move(r.run);
     return true;
