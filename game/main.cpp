@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
             ->check(CLI::IsMember({"ideal", "human"}));
         cli.add_option("--ghost", ghostFile,
                        "Replay a recorded run headless by its recorded inputs and print, as one JSON line, the largest "
-                       "distance between the fresh drive and the recording; give it the --frame-seconds the run was recorded with")
+                       "distance between the fresh drive and the recording (at any --frame-seconds)")
             ->excludes("--autopilot");
     };
     int levelCount = 0;  // the level records of the level scene

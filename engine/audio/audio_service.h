@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/component_handle.h"
 #include "engine/core/service.h"
 
 namespace eng {
@@ -22,7 +23,7 @@ public:
 private:
     Engine& engine_;
     Audio audio_;
-    const class AudioListener* listener_ = nullptr;  // the shown listener last found
+    ComponentHandle<const class AudioListener> listener_;  // the shown listener last found
 };
 
 }  // namespace eng

@@ -108,8 +108,12 @@ void AudioSource::LateUpdate() {
 AudioService::AudioService(Engine& engine, const AudioDef& def) : engine_(engine), audio_(engine.log(), def) {}
 
 void AudioService::endFrame() {
-    if (!engine_.isLive(listener_) || !listener_->isActiveAndEnabled()) listener_ = engine_.scene().findObjectOfType<AudioListener>();
-    if (listener_) audio_.mixer().setListenerPosition(listener_->transform().position());
+    const AudioListener* listener = engine_.live(listener_);
+    if (!listener || !listener->isActiveAndEnabled()) {
+        listener = engine_.scene().findObjectOfType<AudioListener>();
+        listener_ = listener;
+    }
+    if (listener) audio_.mixer().setListenerPosition(listener->transform().position());
     audio_.update(engine_.time().unscaledDeltaTime);
 }
 

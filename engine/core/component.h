@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/component_handle.h"
 #include "engine/core/reflect.h"
 #include "engine/core/sequence.h"
 
@@ -45,6 +46,8 @@ public:
     void setEnabled(bool on);
     bool isActiveAndEnabled() const;
     bool started() const { return started_; }
+    // The slot and generation the engine attached it under; what a ComponentHandle checks.
+    ComponentId componentId() const { return id_; }
 
     // Reflected class name ("GameplayHandler"), or the C++ type name when not registered.
     std::string className() const;
@@ -68,6 +71,7 @@ private:
     friend class SceneLoader;
     GameObject* gameObject_ = nullptr;
     const ClassInfo* classInfo_ = nullptr;
+    ComponentId id_;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

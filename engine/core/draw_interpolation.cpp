@@ -15,6 +15,9 @@ void DrawInterpolation::record(const Component& body, const DrawnPose& pose, boo
     }
     auto [it, fresh] = bodies_.try_emplace(&body);
     Track& t = it->second;
+    const ComponentId id = body.componentId();
+    if (t.body.slot != id.slot || t.body.generation != id.generation) fresh = true;
+    t.body = id;
     t.object = &body.gameObject();
     t.previous = fresh || t.step != step - 1 ? pose : t.current;
     t.current = pose;
@@ -42,7 +45,7 @@ std::optional<DrawnPose> DrawInterpolation::blended(const Track& t) const {
 
 DrawnPose DrawInterpolation::drawnPose(const GameObject& object) const {
     for (const auto& [body, t] : bodies_)
-        if (t.object == &object && engine_.isLive(body))
+        if (t.object == &object && engine_.isLive(t.body))
             if (auto p = blended(t)) return *p;
     return {object.transform().position(), object.transform().rotation()};
 }
@@ -50,7 +53,7 @@ DrawnPose DrawInterpolation::drawnPose(const GameObject& object) const {
 void DrawInterpolation::prepareFrame() {
     shifts_.clear();
     for (const auto& [body, t] : bodies_) {
-        if (!engine_.isLive(body)) continue;
+        if (!engine_.isLive(t.body)) continue;
         const auto p = blended(t);
         if (!p) continue;
         const mat4 drawn = glm::translate(mat4(1.0f), p->position) * glm::mat4_cast(p->rotation);

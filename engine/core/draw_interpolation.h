@@ -7,6 +7,7 @@
 // a retry), moved further in one step than anything drives, or moved again by code since the step.
 #pragma once
 
+#include "engine/core/component_handle.h"
 #include "engine/core/math.h"
 #include "engine/core/service.h"
 
@@ -51,6 +52,7 @@ public:
 private:
     struct Track {
         const GameObject* object = nullptr;
+        ComponentId body;  // the attachment recorded, so that a body at a reused address starts afresh
         DrawnPose previous, current;
         bool jumped = false;  // no blend until the next step
         long long step = 0;

@@ -31,10 +31,18 @@ void Engine::reportError(Component& c, const char* callback, const char* what) {
 void Engine::attach(Component& c, bool awake) {
     live_.push_back(&c);
     liveSet_.insert(&c);
+    if (freeSlots_.empty()) {
+        c.id_ = {static_cast<std::uint32_t>(slotGenerations_.size()), 1};
+        slotGenerations_.push_back(1);
+    } else {
+        c.id_ = {freeSlots_.back(), slotGenerations_[freeSlots_.back()]};
+        freeSlots_.pop_back();
+    }
     fixedList_.push_back(&c);
     updateList_.push_back(&c);
     lateList_.push_back(&c);
     pendingStart_.push_back(&c);
+    startable_ = true;
     if (awake) wake(c);
 }
 
@@ -50,6 +58,7 @@ void Engine::refreshEnabled(Component& c) {
     if (want == c.enabledCalled_) return;
     c.enabledCalled_ = want;
     if (want) {
+        startable_ = true;
         guard(c, "OnEnable", [&] { c.OnEnable(); });
     } else {
         if (!c.gameObject_->activeInHierarchy()) sequences_.stopAll(c);
@@ -66,6 +75,11 @@ void Engine::detach(Component& c) {
     if (c.awoken_) guard(c, "OnDestroy", [&] { c.OnDestroy(); });
     c.destroyed_ = true;
     liveSet_.erase(&c);
+    if (c.id_.generation != 0) {
+        std::uint32_t& generation = slotGenerations_[c.id_.slot];
+        if (++generation == 0) generation = 1;  // 0 names nothing
+        freeSlots_.push_back(c.id_.slot);
+    }
     timedCalls_.cancelAll(c);
     sequences_.stopAll(c);
     anyDetached_ = true;
@@ -100,23 +114,24 @@ bool Engine::invokeByName(GameObject& go, std::string_view className, std::strin
 }
 
 void Engine::startPending() {
+    // Components of hidden objects wait here for many frames; the list is walked again only after
+    // something was attached or enabled, the only ways a waiting component becomes startable.
     // Starts may create objects; those start in this same phase, before their first Update.
-    for (int round = 0; round < 8 && !pendingStart_.empty(); ++round) {
-        std::vector<Component*> batch;
-        batch.swap(pendingStart_);
-        bool startedAny = false;
-        for (Component* c : batch) {
+    for (int round = 0; round < 8 && startable_; ++round) {
+        startable_ = false;
+        startBatch_.clear();
+        startBatch_.swap(pendingStart_);
+        for (Component* c : startBatch_) {
             if (c->destroyed_ || c->started_) continue;
             if (!c->enabledCalled_) {
                 pendingStart_.push_back(c);
                 continue;
             }
             c->started_ = true;
-            startedAny = true;
             guard(*c, "Start", [&] { c->Start(); });
         }
-        if (!startedAny) break;
     }
+    startBatch_.clear();
 }
 
 template <class Fn>
@@ -153,6 +168,11 @@ void Engine::deliverClicks(const std::vector<std::string>& paths) {
     }
 }
 
+void Engine::feedScriptKeys(double until) {
+    script_.feedKeys(input_, time_.frameCount, until);
+    input_.applyQueuedKeys();
+}
+
 void Engine::runFrame(float realSeconds) {
     time_.unscaledDeltaTime = std::clamp(realSeconds, 0.0f, Time::kMaxDeltaTime);
     time_.deltaTime = time_.suspended ? 0.0f : time_.unscaledDeltaTime * time_.timeScale;
@@ -161,7 +181,9 @@ void Engine::runFrame(float realSeconds) {
     ++time_.frameCount;
 
     phase(FramePhase::Input);
-    if (hasScript_) script_.feed(input_, time_.frameCount, time_.time);
+    // A timed key waits for the physics step it falls in; the first step of the frame (if any)
+    // ends at fixedTime + one step.
+    if (hasScript_) script_.feed(input_, time_.frameCount, time_.time, std::min(time_.time, time_.fixedTime + Time::kFixedDeltaTime));
     const auto clicks = input_.beginFrame();
     for (auto& s : services_)
         if (s.frame) s.frame->beginFrame();
@@ -178,12 +200,17 @@ void Engine::runFrame(float realSeconds) {
             time_.fixedAccumulator = 0.0f;
             break;
         }
+        if (hasScript_ && steps > 1) feedScriptKeys(time_.fixedTime + Time::kFixedDeltaTime);
         time_.fixedAccumulator -= Time::kFixedDeltaTime;
         time_.fixedTime += Time::kFixedDeltaTime;
         forEachActive(fixedList_, Component::kFixedUpdate, [&](Component& c) { guard(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
         for (auto& s : services_)
             if (s.frame) s.frame->fixedStep(Time::kFixedDeltaTime);
     }
+
+    time_.steppedDeltaTime = static_cast<float>(std::min(steps, Time::kMaxStepsPerFrame)) * Time::kFixedDeltaTime;
+    // Keys timed within the rest of the frame's game time: the next step ends after them.
+    if (hasScript_) feedScriptKeys(time_.time);
 
     phase(FramePhase::Update);
     forEachActive(updateList_, Component::kUpdate, [&](Component& c) { guard(c, "Update", [&] { c.Update(); }); });

@@ -3,6 +3,7 @@
 // renderer, UI, audio, store). A test creates one, drives frames and throws it away.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/component_handle.h"
 #include "engine/core/frame_order.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -79,8 +81,18 @@ public:
     void refreshEnabled(Component& c);
     void detach(Component& c);
     void purgeDetached();  // forgets detached components; before their memory goes
-    // Whether `c` is attached and not destroyed: a cheap check for pointers kept across frames.
+    // Whether `c` is attached and not destroyed. Only for a pointer got in this frame: a later
+    // component built at the address of a destroyed one passes it. Across frames keep a handle.
     bool isLive(const Component* c) const { return c && liveSet_.count(c) > 0; }
+    // Whether the attachment `id` names is still in place (not destroyed, slot not reused).
+    bool isLive(ComponentId id) const {
+        return id.generation != 0 && id.slot < slotGenerations_.size() && slotGenerations_[id.slot] == id.generation;
+    }
+    // The component `h` names, or null once it is destroyed or when `h` is empty.
+    template <class T>
+    T* live(const ComponentHandle<T>& h) const {
+        return isLive(h.id_) ? h.component_ : nullptr;
+    }
     void reportError(Component& c, const char* callback, const char* what);
 
 private:
@@ -96,6 +108,7 @@ private:
     template <class Fn>
     void forEachActive(std::vector<Component*>& list, unsigned callback, Fn&& fn);
     void deliverClicks(const std::vector<std::string>& paths);
+    void feedScriptKeys(double until);  // the script's timed keys due by `until` (game time), applied now
 
     EngineDef def_;
     Log log_;
@@ -113,7 +126,13 @@ private:
     std::vector<Component*> updateList_;
     std::vector<Component*> lateList_;
     std::vector<Component*> pendingStart_;  // attached, not started yet
+    std::vector<Component*> startBatch_;    // the round of pendingStart_ being started (kept for its capacity)
+    bool startable_ = false;                // something was attached or enabled since pendingStart_ was last walked
     std::unordered_set<const Component*> liveSet_;
+    // Per slot of attached components, its generation; a slot's generation moves on when its
+    // component is detached, and free slots are reused (as the renderer's handle pool does).
+    std::vector<std::uint32_t> slotGenerations_;
+    std::vector<std::uint32_t> freeSlots_;
     bool anyDetached_ = false;
     std::function<void(FramePhase)> phaseObserver_;
     InputScript script_;

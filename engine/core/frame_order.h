@@ -6,6 +6,9 @@
 //  3. Physics    As many fixed steps of 0.02 s of game time as the scaled time owes (at most
 //                Time::kMaxStepsPerFrame): FixedUpdate of every component, then each service's
 //                fixedStep (the physics step and its trigger events). None at time scale 0.
+//                A script's timed key is applied just before the step whose end it falls in, or
+//                after the steps when it falls in the rest of the frame, so that the steps see
+//                the same keys at any frame length; frame-numbered events and clicks stay in 1.
 //  4. Update     Update of every active component.
 //  5. Deferred   Sequences whose wait is over resume; then timed calls that fell due run.
 //  6. Late       LateUpdate of every active component.

@@ -67,6 +67,14 @@ void Input::apply(const InputEvent& e) {
     }
 }
 
+void Input::applyQueuedKeys() {
+    std::erase_if(queued_, [this](const InputEvent& e) {
+        if (e.kind == InputEvent::Kind::Click) return false;
+        apply(e);
+        return true;
+    });
+}
+
 std::vector<std::string> Input::beginFrame() {
     std::fill(std::begin(down_), std::end(down_), false);
     std::fill(std::begin(up_), std::end(up_), false);
@@ -126,7 +134,7 @@ InputScript InputScript::parse(std::string_view text) {
     return script;
 }
 
-void InputScript::feed(Input& input, long long frame, double time) {
+void InputScript::feed(Input& input, long long frame, double time, double keysUntil) {
     for (auto& s : steps_) {
         if (s.done) continue;
         if (s.releaseAtFrame >= 0) {
@@ -136,14 +144,25 @@ void InputScript::feed(Input& input, long long frame, double time) {
             ++next_;
             continue;
         }
-        if (!(s.atTime ? time >= s.time : frame >= s.frame)) continue;
-        input.queue(s.event);
-        if (s.tap) {
-            s.releaseAtFrame = frame + 1;
-        } else {
-            s.done = true;
-            ++next_;
-        }
+        const bool timedKey = s.atTime && s.event.kind != InputEvent::Kind::Click;
+        if (!(s.atTime ? (timedKey ? keysUntil : time) >= s.time : frame >= s.frame)) continue;
+        due(input, s, frame);
+    }
+}
+
+void InputScript::feedKeys(Input& input, long long frame, double keysUntil) {
+    for (auto& s : steps_)
+        if (!s.done && s.releaseAtFrame < 0 && s.atTime && s.event.kind != InputEvent::Kind::Click && keysUntil >= s.time)
+            due(input, s, frame);
+}
+
+void InputScript::due(Input& input, Step& s, long long frame) {
+    input.queue(s.event);
+    if (s.tap) {
+        s.releaseAtFrame = frame + 1;
+    } else {
+        s.done = true;
+        ++next_;
     }
 }
 

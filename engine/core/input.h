@@ -80,6 +80,9 @@ public:
     void queue(InputEvent e) { queued_.push_back(std::move(e)); }
     // Phase 1: clears this frame's edges and applies queued events; clicks are handed back.
     std::vector<std::string> beginFrame();
+    // Applies the queued key events at once, within the frame, keeping its edges (a script's timed
+    // key that falls due between two physics steps); clicks stay queued for the next frame.
+    void applyQueuedKeys();
 
 private:
     static size_t idx(Key k) { return static_cast<size_t>(k); }
@@ -102,8 +105,15 @@ class InputScript {
 public:
     // Parses `text`; a bad line throws DataError with "line N" as its location.
     static InputScript parse(std::string_view text);
-    // Queues every event due at `frame` or game time `time`.
-    void feed(Input& input, long long frame, double time);
+    // Queues every event due at `frame` or game time `time`, but timed key presses and releases
+    // only up to `keysUntil`: a physics step reads the keys held when it begins, so the engine
+    // gives a timed key to the step whose end it falls in, whatever the frame length (see
+    // feedKeys), and no step sees a key before its time.
+    void feed(Input& input, long long frame, double time, double keysUntil);
+    void feed(Input& input, long long frame, double time) { feed(input, frame, time, time); }
+    // Queues the timed key presses and releases due by `keysUntil` (seconds of game time), for the
+    // physics step ending then; frame-numbered events, clicks and a tap's release wait for feed.
+    void feedKeys(Input& input, long long frame, double keysUntil);
     bool finished() const { return next_ >= steps_.size(); }
 
 private:
@@ -116,6 +126,7 @@ private:
         long long releaseAtFrame = -1;   // set once a tap was pressed
         bool done = false;
     };
+    void due(Input& input, Step& s, long long frame);
     std::vector<Step> steps_;
     size_t next_ = 0;
 };

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 namespace eng {
 
 std::string jsonTypeName(const json& j) {
@@ -48,6 +50,58 @@ void readFloats(const json& j, float* out, int n, const std::string& where) {
     for (int i = 0; i < n; ++i) {
         out[i] = readFloat(j[i], where + "/" + std::to_string(i));
     }
+}
+
+std::int64_t readInteger(const json& j, const std::string& where, std::int64_t lo, std::int64_t hi) {
+    if (!j.is_number_integer()) wrongType(where, "an integer", j);
+    const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)
+                                             : j.get<std::int64_t>() >= lo && j.get<std::int64_t>() <= hi;
+    if (!fits) outOfRange(where, j.get<double>(), static_cast<double>(lo), static_cast<double>(hi));
+    return j.get<std::int64_t>();
+}
+
+std::uint64_t readUnsigned(const json& j, const std::string& where, std::uint64_t hi) {
+    if (!j.is_number_integer()) wrongType(where, "an integer", j);
+    const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= hi : j.get<std::int64_t>() >= 0 && static_cast<std::uint64_t>(j.get<std::int64_t>()) <= hi;
+    if (!fits) outOfRange(where, j.get<double>(), 0.0, static_cast<double>(hi));
+    return j.get<std::uint64_t>();
+}
+
+bool readObjectPath(const json& j, const std::string& where, std::string& path) {
+    if (j.is_null()) return false;
+    if (!j.is_string()) wrongType(where, "an object path", j);
+    path = j.get<std::string>();
+    return true;
+}
+
+std::size_t readArraySize(const json& j, const std::string& where) {
+    if (!j.is_array()) wrongType(where, "an array", j);
+    return j.size();
+}
+
+const json& arrayItem(const json& j, std::size_t i) { return j[i]; }
+
+void forEachMember(const json& j, const std::string& where, const std::function<void(const std::string&, const json&)>& visit) {
+    if (!j.is_object()) wrongType(where, "an object", j);
+    for (auto it = j.begin(); it != j.end(); ++it) visit(it.key(), it.value());
+}
+
+void FieldCodec<bool>::read(const json& j, bool& out, LoadContext&, const std::string& where) {
+    if (!j.is_boolean()) wrongType(where, "true or false", j);
+    out = j.get<bool>();
+}
+
+void FieldCodec<std::string>::read(const json& j, std::string& out, LoadContext&, const std::string& where) {
+    if (!j.is_string()) wrongType(where, "a string", j);
+    out = j.get<std::string>();
+}
+
+void FieldCodec<GameObject*>::read(const json& j, GameObject*& out, LoadContext& ctx, const std::string& where) {
+    out = nullptr;
+    std::string path;
+    if (!readObjectPath(j, where, path)) return;
+    GameObject** slot = &out;
+    ctx.defer(std::move(path), where, [slot](GameObject* target, const std::string&) { *slot = target; });
 }
 
 void FieldCodec<Color>::read(const json& j, Color& out, LoadContext&, const std::string& where) {

@@ -14,14 +14,18 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+// Only the declaration of json: the parser's templates are heavy, and every component includes
+// this header. Reading a value is done in reflect.cpp through the helpers below.
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/content_error.h"
 #include "engine/core/math.h"
@@ -98,16 +102,16 @@ void checkRange(const std::string& where, T value, double lo, double hi) {
 }
 // A JSON number as a float: finite and within a float's range, or a DataError.
 float readFloat(const json& j, const std::string& where);
-// Whether integer `j` fits in T.
-template <class T>
-bool integerFits(const json& j) {
-    if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
-    const std::int64_t v = j.get<std::int64_t>();
-    if constexpr (std::is_signed_v<T>)
-        return v >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) && v <= static_cast<std::int64_t>(std::numeric_limits<T>::max());
-    else
-        return v >= 0 && static_cast<std::uint64_t>(v) <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
-}
+// A JSON integer within [lo, hi], or a DataError (wrong type, or out of range).
+std::int64_t readInteger(const json& j, const std::string& where, std::int64_t lo, std::int64_t hi);
+std::uint64_t readUnsigned(const json& j, const std::string& where, std::uint64_t hi);
+// The path of a referenced object; false for null, a DataError for anything but a string.
+bool readObjectPath(const json& j, const std::string& where, std::string& path);
+// The length of array `j`, or a DataError; then its items one by one.
+std::size_t readArraySize(const json& j, const std::string& where);
+const json& arrayItem(const json& j, std::size_t i);
+// Each key and value of object `j` in the file's order, or a DataError when it is no object.
+void forEachMember(const json& j, const std::string& where, const std::function<void(const std::string&, const json&)>& visit);
 
 template <class R>
 class RecordReflect {
@@ -138,19 +142,16 @@ public:
 // Reads a JSON object into `out` by the record's table; unknown keys are errors.
 template <class R>
 void readRecord(const json& j, R& out, LoadContext& ctx, const std::string& where) {
-    if (!j.is_object()) wrongType(where, "an object", j);
     const auto& t = RecordReflect<R>::table();
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string loc = where + "/" + it.key();
-        bool found = false;
+    forEachMember(j, where, [&](const std::string& key, const json& value) {
+        const std::string loc = where + "/" + key;
         for (const auto& f : t.fields)
-            if (f.name == it.key()) {
-                f.read(out, it.value(), ctx, loc);
-                found = true;
-                break;
+            if (f.name == key) {
+                f.read(out, value, ctx, loc);
+                return;
             }
-        if (!found) throw DataError(loc, "unknown field '" + it.key() + "'");
-    }
+        throw DataError(loc, "unknown field '" + key + "'");
+    });
     // A record may bound its values as a whole: `static void check(const R&, const std::string& where)`.
     if constexpr (requires { R::check(out, where); }) R::check(out, where);
 }
@@ -158,26 +159,21 @@ void readRecord(const json& j, R& out, LoadContext& ctx, const std::string& wher
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void read(const json& j, T& out, LoadContext&, const std::string& where) {
-        if (!j.is_number_integer()) wrongType(where, "an integer", j);
-        if (!integerFits<T>(j))
-            outOfRange(where, j.get<double>(), static_cast<double>(std::numeric_limits<T>::min()), static_cast<double>(std::numeric_limits<T>::max()));
-        out = j.get<T>();
+        if constexpr (std::is_signed_v<T>)
+            out = static_cast<T>(readInteger(j, where, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+        else
+            out = static_cast<T>(readUnsigned(j, where, std::numeric_limits<T>::max()));
     }
 };
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void read(const json& j, T& out, LoadContext&, const std::string& where) {
-        if (!j.is_number_integer()) wrongType(where, "an integer", j);
-        if (!integerFits<int>(j)) outOfRange(where, j.get<double>(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-        out = static_cast<T>(j.get<int>());
+        out = static_cast<T>(readInteger(j, where, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
 };
 template <>
 struct FieldCodec<bool> {
-    static void read(const json& j, bool& out, LoadContext&, const std::string& where) {
-        if (!j.is_boolean()) wrongType(where, "true or false", j);
-        out = j.get<bool>();
-    }
+    static void read(const json& j, bool& out, LoadContext&, const std::string& where);
 };
 template <>
 struct FieldCodec<float> {
@@ -187,10 +183,7 @@ struct FieldCodec<float> {
 };
 template <>
 struct FieldCodec<std::string> {
-    static void read(const json& j, std::string& out, LoadContext&, const std::string& where) {
-        if (!j.is_string()) wrongType(where, "a string", j);
-        out = j.get<std::string>();
-    }
+    static void read(const json& j, std::string& out, LoadContext&, const std::string& where);
 };
 
 void readFloats(const json& j, float* out, int n, const std::string& where);
@@ -225,13 +218,7 @@ struct FieldCodec<Color> {
 // A reference to an object, written as its path in the same file ("Canvas/Panel"); null is none.
 template <>
 struct FieldCodec<GameObject*> {
-    static void read(const json& j, GameObject*& out, LoadContext& ctx, const std::string& where) {
-        out = nullptr;
-        if (j.is_null()) return;
-        if (!j.is_string()) wrongType(where, "an object path", j);
-        GameObject** slot = &out;
-        ctx.defer(j.get<std::string>(), where, [slot](GameObject* target, const std::string&) { *slot = target; });
-    }
+    static void read(const json& j, GameObject*& out, LoadContext& ctx, const std::string& where);
 };
 
 template <class C>
@@ -242,10 +229,9 @@ template <class C>
 struct FieldCodec<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static void read(const json& j, C*& out, LoadContext& ctx, const std::string& where) {
         out = nullptr;
-        if (j.is_null()) return;
-        if (!j.is_string()) wrongType(where, "an object path", j);
+        std::string path;
+        if (!readObjectPath(j, where, path)) return;
         C** slot = &out;
-        const std::string path = j.get<std::string>();
         ctx.defer(path, where, [slot, path](GameObject* target, const std::string& loc) {
             *slot = componentOn<C>(*target);
             if (!*slot) throw DataError(loc, "object '" + path + "' has no component of the referenced kind");
@@ -256,10 +242,10 @@ struct FieldCodec<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static void read(const json& j, std::vector<T>& out, LoadContext& ctx, const std::string& where) {
-        if (!j.is_array()) wrongType(where, "an array", j);
+        const std::size_t n = readArraySize(j, where);
         out.clear();
-        out.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::read(j[i], out[i], ctx, where + "/" + std::to_string(i));
+        out.resize(n);
+        for (std::size_t i = 0; i < n; ++i) FieldCodec<T>::read(arrayItem(j, i), out[i], ctx, where + "/" + std::to_string(i));
     }
 };
 

@@ -8,6 +8,10 @@
 
 namespace eng {
 
+Resources::Resources(Engine& engine) : engine_(engine) {}
+
+Resources::~Resources() = default;
+
 std::string Resources::pathOf(std::string_view name) const {
     return engine_.assetPath("templates/" + std::string(name) + ".json");
 }
@@ -18,12 +22,12 @@ bool Resources::exists(std::string_view name) const {
 }
 
 const json& Resources::document(std::string_view name) {
-    if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+    if (auto it = cache_.find(name); it != cache_.end()) return *it->second;
     checkAssetName(name, "");
     if (name.find('/') != std::string_view::npos) throw DataError("", "bad template name '" + std::string(name) + "': templates/ has no folders");
     if (!std::filesystem::exists(pathOf(name))) throw DataError("", "no template named '" + std::string(name) + "'");
-    json doc = parseJsonFile(pathOf(name));
-    return cache_.emplace(std::string(name), std::move(doc)).first->second;
+    auto doc = std::make_unique<json>(parseJsonFile(pathOf(name)));
+    return *cache_.emplace(std::string(name), std::move(doc)).first->second;
 }
 
 GameObject* Resources::instantiate(std::string_view name, GameObject* parent) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,8 @@ class GameObject;
 
 class Resources {
 public:
-    explicit Resources(Engine& engine) : engine_(engine) {}
+    explicit Resources(Engine& engine);
+    ~Resources();
 
     // A new instance of template `name` in the current scene, woken like a loaded scene's
     // objects. A missing or faulty template is logged with its file and location and gives nullptr.
@@ -29,7 +31,7 @@ public:
 
 private:
     Engine& engine_;
-    std::map<std::string, json, std::less<>> cache_;
+    std::map<std::string, std::unique_ptr<json>, std::less<>> cache_;  // json is only declared here
 };
 
 }  // namespace eng

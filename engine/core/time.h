@@ -13,6 +13,11 @@ struct Time {
     bool suspended = false;          // the platform covers the game (a full-screen ad): no game time passes
     float deltaTime = 0.0f;          // seconds of game time of the current frame
     float unscaledDeltaTime = 0.0f;  // seconds of real time of the current frame
+    // Seconds of game time the physics steps of the current frame simulated (kFixedDeltaTime a
+    // step, 0 in a frame without one): what a body lives through of the frame, from its Update on.
+    // A velocity change made once a frame by this, not by deltaTime, reaches the bodies alike at
+    // any frame length.
+    float steppedDeltaTime = 0.0f;
     double time = 0.0;               // seconds of game time since start
     double unscaledTime = 0.0;       // seconds of real time since start
     double fixedTime = 0.0;          // seconds of game time simulated by physics steps

@@ -313,8 +313,9 @@ void PhysicsWorld::fixedStep(float dt) {
     recordDrawnPoses();
     refreshLists();
     collectOverlaps(overlapScratch_);
-    const std::vector<TriggerEvent> events = tracker_.update(overlapScratch_);
-    for (const TriggerEvent& ev : events) deliver(ev);
+    // Delivered from a copy: a callback may reach back into the world and its tracker.
+    eventScratch_ = tracker_.update(overlapScratch_);
+    for (const TriggerEvent& ev : eventScratch_) deliver(ev);
 }
 
 void PhysicsWorld::syncTransforms() {

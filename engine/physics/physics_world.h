@@ -146,6 +146,7 @@ private:
     std::vector<Rigidbody*> rigidbodies_;
     TriggerTracker tracker_;
     std::vector<OverlapPair> overlapScratch_;
+    std::vector<TriggerEvent> eventScratch_;  // this step's events as delivered
     long long steps_ = 0;
 };
 

@@ -8,22 +8,23 @@ const std::vector<TriggerEvent>& TriggerTracker::update(std::vector<OverlapPair>
     std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end()), now.end());
     events_.clear();
-    std::vector<TriggerEvent> stays, exits;
+    stays_.clear();
+    exits_.clear();
     size_t i = 0, j = 0;
     while (i < current_.size() || j < now.size()) {
         if (j == now.size() || (i < current_.size() && current_[i] < now[j])) {
-            exits.push_back({TriggerEvent::Kind::Exit, current_[i++]});
+            exits_.push_back({TriggerEvent::Kind::Exit, current_[i++]});
         } else if (i == current_.size() || now[j] < current_[i]) {
             events_.push_back({TriggerEvent::Kind::Enter, now[j++]});
         } else {
-            stays.push_back({TriggerEvent::Kind::Stay, now[j]});
+            stays_.push_back({TriggerEvent::Kind::Stay, now[j]});
             ++i;
             ++j;
         }
     }
-    events_.insert(events_.end(), stays.begin(), stays.end());
-    events_.insert(events_.end(), exits.begin(), exits.end());
-    current_ = std::move(now);
+    events_.insert(events_.end(), stays_.begin(), stays_.end());
+    events_.insert(events_.end(), exits_.begin(), exits_.end());
+    current_.swap(now);
     return events_;
 }
 

@@ -35,6 +35,7 @@ public:
 private:
     std::vector<OverlapPair> current_;  // sorted, unique
     std::vector<TriggerEvent> events_;
+    std::vector<TriggerEvent> stays_, exits_;  // scratch of update, kept so that a step allocates nothing
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/render/particle_system.h"
 
 #include "engine/core/engine.h"
+#include "engine/render/render_system.h"
 
 namespace eng {
 
@@ -42,6 +43,9 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::LateUpdate() {
     if (!effect_ || !effect_->alive()) return;
+    // Particles are looks only and nothing reads them but the renderer: a headless run that
+    // moved them would spend a share of every frame on what no one sees.
+    if (const auto* render = engine().find<RenderSystem>(); !render || render->headless()) return;
     effect_->setPosition(transform().position());
     effect_->simulate(engine().time().deltaTime);
 }

@@ -1,5 +1,6 @@
 // A particle effect on its object (sparkle, confetti, flames), emitting while it plays and
-// simulated in game time. Hiding the object stops and clears it.
+// simulated in game time where it is drawn (not in a headless run). Hiding the object stops and
+// clears it.
 #pragma once
 
 #include <memory>

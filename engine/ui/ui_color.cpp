@@ -1,5 +1,7 @@
 #include "engine/ui/ui_color.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ui/ui_theme.h"
 
 namespace eng {

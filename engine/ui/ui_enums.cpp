@@ -1,5 +1,7 @@
 #include "engine/ui/ui_enums.h"
 
+#include <nlohmann/json.hpp>
+
 namespace eng {
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include "engine/core/engine.h"

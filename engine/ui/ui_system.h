@@ -17,7 +17,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include <SDL.h>
 
 #include "engine/core/service.h"
 #include "engine/ui/ui_fonts.h"
@@ -26,6 +25,9 @@
 #include "engine/ui/ui_theme.h"
 
 struct ImGuiContext;
+// SDL's window and event as the UI's surface names them; <SDL.h> stays in the sources that use them.
+struct SDL_Window;
+union SDL_Event;
 
 namespace eng {
 

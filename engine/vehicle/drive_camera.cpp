@@ -65,8 +65,12 @@ void DriveCamera::setCameraMode(int mode) {
 VehicleController* DriveCamera::vehicle() {
     if (target) return target->getComponent<VehicleController>();
     // Looked up once and kept while it lives, not searched for every frame.
-    if (!engine().isLive(found_) || !found_->isActiveAndEnabled()) found_ = scene().findObjectOfType<VehicleController>();
-    return found_;
+    VehicleController* found = engine().live(found_);
+    if (!found || !found->isActiveAndEnabled()) {
+        found = scene().findObjectOfType<VehicleController>();
+        found_ = found;
+    }
+    return found;
 }
 
 void DriveCamera::LateUpdate() {

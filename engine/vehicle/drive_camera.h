@@ -66,7 +66,7 @@ private:
     void orbit(const GameObject& car, float dt, bool snap);
     vec3 keepInView(vec3 pivot, vec3 wanted, float dt, bool snap);
 
-    VehicleController* found_ = nullptr;  // the scene's vehicle when no target is set
+    ComponentHandle<VehicleController> found_;  // the scene's vehicle when no target is set
     int mode_ = kThirdPerson;
     bool reverseView_ = true;
     bool lookingBack_ = false;

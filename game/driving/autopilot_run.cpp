@@ -29,10 +29,10 @@ std::string AutopilotRun::noPath() const {
 bool AutopilotRun::step(eng::Engine& engine) {
     if (outcome_ || !refusal_.empty()) return true;
     ++steps_;
-    if (!engine.isLive(levelHandler_)) levelHandler_ = engine.scene().findObjectOfType<GameplayHandler>();
-    if (!engine.isLive(player_)) player_ = engine.scene().findObjectOfType<PlayerExtraTaskHandler>();
-    GameplayHandler* level = levelHandler_;
-    PlayerExtraTaskHandler* player = player_;
+    GameplayHandler* level = engine.live(levelHandler_);
+    if (!level) levelHandler_ = level = engine.scene().findObjectOfType<GameplayHandler>();
+    PlayerExtraTaskHandler* player = engine.live(player_);
+    if (!player) player_ = player = engine.scene().findObjectOfType<PlayerExtraTaskHandler>();
     if (!level || !player) {
         // The level scene builds its car on its first frame; a scene that has none by the second
         // never will, and the drive would wait for ever.

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/component_handle.h"
+
 namespace eng {
 class Engine;
 }
@@ -43,8 +45,8 @@ private:
 
     int level_;
     bool human_;
-    GameplayHandler* levelHandler_ = nullptr;  // found once, checked for life each frame
-    PlayerExtraTaskHandler* player_ = nullptr;
+    eng::ComponentHandle<GameplayHandler> levelHandler_;  // found once, checked for life each frame
+    eng::ComponentHandle<PlayerExtraTaskHandler> player_;
     bool attached_ = false;
     int steps_ = 0;
     std::string refusal_;

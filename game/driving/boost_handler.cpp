@@ -18,10 +18,11 @@ void BoostHandler::Start() {
 void BoostHandler::Update() {
     if (!boost_Effect) return;
     // The level spawns its car while its objects start, so a handler that started first finds it now.
-    if (!player || !engine().isLive(player)) player = scene().findObjectOfType<eng::VehicleController>();
+    eng::VehicleController* car = engine().live(player);
+    if (!car) player = car = scene().findObjectOfType<eng::VehicleController>();
     // The button is the package's own; a scene without one, or without a car, never boosts.
     const bool held = nosButton && engine().isLive(nosButton) && nosButton->pressed();
-    const bool show = boostFlamesShown(held, player ? player->speedKmh() : 0.0f);
+    const bool show = boostFlamesShown(held, car ? car->speedKmh() : 0.0f);
     if (boost_Effect->activeSelf() != show) boost_Effect->setActive(show);
 }
 

@@ -16,7 +16,7 @@ class BoostHandler : public eng::Component {
 public:
     eng::GameObject* boost_Effect = nullptr;  // first frame: the object named "boost_particles"
     eng::DriveButton* nosButton = nullptr;    // editor-set: the package's boost button
-    eng::VehicleController* player = nullptr; // first frame: the scene's vehicle controller
+    eng::ComponentHandle<eng::VehicleController> player;  // first frame: the scene's vehicle controller
 
     void Start() override;
     void Update() override;

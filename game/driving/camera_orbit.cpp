@@ -20,7 +20,7 @@ void CameraOrbit::FindPlayer() {
 
 void CameraOrbit::Update() {
     // A vehicle destroyed since (a restart) leaves nothing to circle until the next search.
-    if (vehicle_ && !engine().isLive(vehicle_)) target = nullptr, vehicle_ = nullptr;
+    if (!vehicle_.empty() && !engine().live(vehicle_)) target = nullptr, vehicle_.reset();
     if (!target) return;
     eng::Transform& t = transform();
     const eng::vec3 centre = target->transform().position();

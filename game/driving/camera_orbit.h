@@ -20,7 +20,7 @@ public:
     static void reflect(eng::Reflect<CameraOrbit>& r);
 
 private:
-    const eng::Component* vehicle_ = nullptr;  // the controller on `target`, to see that it still lives
+    eng::ComponentHandle<const eng::Component> vehicle_;  // the controller on `target`, to see that it still lives
 };
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #include "game/driving/driver_pickup_handler.h"
 
 #include "engine/core/engine.h"
-#include "game/menu/ui_handler.h"
+#include "game/flow/flow_state.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ void DriverPickupHandler::reflect(eng::Reflect<DriverPickupHandler>& r) {
 }
 
 const DriverPickupHandler::LevelsData& DriverPickupHandler::record() const {
-    return eng::at(levels_Data, UIHandler::levelSelected, "the mission records (levels_Data)");
+    return eng::at(levels_Data, FlowState::levelSelected, "the mission records (levels_Data)");
 }
 
 const std::vector<eng::GameObject*>& DriverPickupHandler::markers(MissionList list) const {

@@ -66,7 +66,10 @@ GameplayHandler& PlayerExtraTaskHandler::level() const {
 void PlayerExtraTaskHandler::Update() {
     if (grounded) return;
     if (!rb) throw eng::ContentError("the vehicle carries no rigid body");
-    rb->setVelocity(rb->velocity() - eng::vec3(0.0f, kAirbornePull * engine().time().deltaTime, 0.0f));
+    // Once a frame, by the game time its physics steps simulated: the body feels the frame's
+    // pull at its next step, so a frame with no step pulls nothing and one with two steps pulls
+    // for both, and the drive does not depend on the frame length.
+    rb->setVelocity(rb->velocity() - eng::vec3(0.0f, kAirbornePull * engine().time().steppedDeltaTime, 0.0f));
 }
 
 void PlayerExtraTaskHandler::OnTriggerEnter(eng::Collider& other) {

@@ -12,7 +12,7 @@
 #include "game/ghost/run_file.h"
 #include "game/ghost/split_rules.h"
 #include "game/level/gameplay_handler.h"
-#include "game/menu/ui_handler.h"
+#include "game/flow/flow_state.h"
 
 namespace game {
 
@@ -73,7 +73,7 @@ void GhostRacer::Start() {
     if (!level_ || !player_) throw eng::ContentError("the ghost racer needs the level controller on its object and a player car");
     vehicle_ = player_->gameObject().getComponent<eng::VehicleController>();
     path_ = scene().findObjectOfType<TrackPath>();
-    run_.level = UIHandler::levelSelected;
+    run_.level = FlowState::levelSelected;
     run_.car = level_->selectedVehicle();
     if (path_) {
         run_.layout = layoutHash(path_->points);

@@ -10,7 +10,7 @@
 #include "game/flow/saved_keys.h"
 #include "game/ghost/ghost_racer.h"
 #include "game/ghost/run_file.h"
-#include "game/menu/ui_handler.h"
+#include "game/flow/flow_state.h"
 
 namespace game {
 
@@ -30,7 +30,7 @@ bool GhostReplayRun::prepare(eng::Engine& engine) {
     }
     level_ = r.run->level;
     recorded_ = int(r.run->samples.size());
-    UIHandler::levelSelected = level_;
+    FlowState::levelSelected = level_;
     engine.get<eng::PrefsStore>().setInt(selectedItemKey(0), r.run->car);
     GhostRacer::replayNext = std::move(r.run);
     return true;
@@ -44,11 +44,14 @@ bool GhostReplayRun::step(eng::Engine& engine) {
         if (frames_ > 1) refusal_ = "--ghost: the level scene did not open with the run's level and car";
         return frames_ > 1;
     }
+    const double simulated = engine.time().fixedTime;
+    stalledFrames_ = simulated == lastFixedTime_ ? stalledFrames_ + 1 : 0;
+    lastFixedTime_ = simulated;
     const ReplayOutcome& o = racer->replayOutcome();
     compared_ = o.steps;
     maxDistance_ = o.maxDistance;
     maxAtStep_ = o.maxAtStep;
-    return o.done;
+    return o.done || stalledFrames_ >= kStalledFrames;
 }
 
 std::string GhostReplayRun::json() const {

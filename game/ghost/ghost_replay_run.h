@@ -3,9 +3,10 @@
 // drive strayed from the recorded one at worst. The inputs are fed open-loop (no autopilot steering
 // back to the line), so the figure shows how deterministic the simulation is: a few millimetres of
 // quantisation when it is, growing without bound when it is not.
-// The replay must run at the frame length of the recording: timed calls (the boost's end among
-// them) are serviced once a frame, so another frame length moves them by a physics step or two and
-// the drive goes elsewhere.
+// The drive goes by physics steps, so any frame length replays it; frames long enough to hold
+// two steps or more (over 0.02 s of game time) give the once-a-frame airborne pull a step late.
+// A drive that strays off the track fails the level, and once the continue offer has run out no
+// step is simulated any more: the replay ends there, with fewer steps compared than recorded.
 #pragma once
 
 #include <string>
@@ -23,7 +24,8 @@ public:
     // the file cannot be replayed.
     bool prepare(eng::Engine& engine);
     int level() const { return level_; }
-    // After each frame; true once every recorded step was replayed, or the run was refused.
+    // After each frame; true once every recorded step was replayed, the game stopped simulating
+    // (kStalledFrames frames without a physics step) or the run was refused.
     bool step(eng::Engine& engine);
     const std::string& refusal() const { return refusal_; }
     std::string json() const;
@@ -37,6 +39,9 @@ private:
     double maxDistance_ = 0.0;
     int maxAtStep_ = 0;
     int frames_ = 0;
+    double lastFixedTime_ = -1.0;  // seconds of game time simulated at the last frame
+    int stalledFrames_ = 0;        // frames in a row without a physics step
+    static constexpr int kStalledFrames = 500;
 };
 
 }  // namespace game

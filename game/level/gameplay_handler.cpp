@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
@@ -20,13 +22,9 @@
 #include "game/level/level_rules.h"
 #include "game/level/retry_action.h"
 #include "game/level/watch_video_handler.h"
-#include "game/menu/ui_handler.h"
 #include "game/services/ads_manager.h"
 
 namespace game {
-
-bool GameplayHandler::fromNextGButton = false;
-bool GameplayHandler::fromNextLButton = false;
 
 namespace {
 void show(eng::GameObject* go, bool on) {
@@ -93,7 +91,7 @@ void GameplayHandler::reflect(eng::Reflect<GameplayHandler>& r) {
 
 void GameplayHandler::Awake() {
     engine().time().timeScale = 1.0f;
-    const auto& level = eng::at(levels_Data, UIHandler::levelSelected, "levels_Data");
+    const auto& level = eng::at(levels_Data, FlowState::levelSelected, "levels_Data");
     engine().resources().require(level.name + "Data");
     InstantiateVehicle(0);
     eng::GameObject& marker = scene().requireWithTag("EndingPosition");
@@ -128,8 +126,9 @@ void GameplayHandler::Update() {
 }
 
 void GameplayHandler::RotateCoins() {
-    const float degrees = kCoinSpin * engine().time().deltaTime;
-    for (auto* coin : coins) coin->transform().rotateLocal({0.0f, 0.0f, degrees});
+    // One turn for every coin, made once a frame rather than once a coin.
+    const eng::quat turn = eng::eulerDegrees({0.0f, 0.0f, kCoinSpin * engine().time().deltaTime});
+    for (auto* coin : coins) coin->transform().setLocalRotation(coin->transform().localRotation() * turn);
 }
 
 void GameplayHandler::Timer() {
@@ -173,7 +172,7 @@ void GameplayHandler::GenericButtonHandler(std::string Name) {
         Paused();
         ChangeController();
     } else if (Name == "Next") {
-        if (UIHandler::levelSelected < 3)
+        if (FlowState::levelSelected < 3)
             fromNextLButton = true;
         else
             fromNextGButton = true;
@@ -203,7 +202,7 @@ void GameplayHandler::PreLevelCompleted() {
 }
 
 void GameplayHandler::LevelCompleted() {
-    const int level = UIHandler::levelSelected;
+    const int level = FlowState::levelSelected;
     auto& prefs = engine().get<eng::PrefsStore>();
     AdsManager::Instance(engine()).hideBanner();
     show(winParticleEffect, false);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/flow/flow_state.h"
 
 namespace eng {
 class AudioSource;
@@ -52,8 +53,8 @@ public:
     std::vector<eng::GameObject*> coins;
     eng::GameObject* timerAnimated = nullptr;
     eng::GameObject* endingPoint = nullptr;
-    static bool fromNextGButton;
-    static bool fromNextLButton;
+    static inline bool& fromNextGButton = FlowState::fromNextGButton;  // process-wide
+    static inline bool& fromNextLButton = FlowState::fromNextLButton;  // process-wide
     bool useTimer = false;
     eng::GameObject* playerCar = nullptr;
     std::vector<eng::Button*> levelCompleteButtons;

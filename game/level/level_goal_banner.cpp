@@ -5,9 +5,9 @@
 #include "engine/core/engine.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/flow/flow_state.h"
 #include "game/level/gameplay_handler.h"
 #include "game/level/level_rules.h"
-#include "game/menu/ui_handler.h"
 
 namespace game {
 
@@ -54,7 +54,7 @@ void LevelGoalBanner::reflect(eng::Reflect<LevelGoalBanner>& r) {
 void LevelGoalBanner::Start() {
     // The coin star is rated against the controller's count, the time star against the record.
     const GameplayHandler& level = scene().requireObjectOfType<GameplayHandler>();
-    const auto& record = eng::at(level.levels_Data, UIHandler::levelSelected, "levels_Data");
+    const auto& record = eng::at(level.levels_Data, FlowState::levelSelected, "levels_Data");
     const LevelGoals goals = levelGoals(level.currentLevel_Tcoins, record.total_Time);
     text(headlineText, "headlineText").setText(goals.headline);
     text(starsText, "starsText").setText(goals.stars);

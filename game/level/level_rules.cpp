@@ -53,6 +53,8 @@ int nearestCoin(vec3 from, std::span<const vec3> coins) {
 
 std::string wholeNumber(float v) {
     const double r = std::round(static_cast<double>(v));
+    // The timer shows one every frame: whole numbers go the short way, not through printf.
+    if (std::abs(r) < 1e15) return std::to_string(r == 0.0 ? 0LL : static_cast<long long>(r));
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.0f", r == 0.0 ? 0.0 : r);  // no "-0"
     return buf;

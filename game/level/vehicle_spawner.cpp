@@ -1,12 +1,12 @@
 #include "game/level/vehicle_spawner.h"
 
 #include "engine/core/engine.h"
-#include "game/menu/ui_handler.h"
+#include "game/flow/flow_state.h"
 
 namespace game {
 
 void VehicleSpawner::Start() {
-    const int level = UIHandler::levelSelected;
+    const int level = FlowState::levelSelected;
     eng::GameObject* car = eng::at(vehicles, level, "vehicles");
     eng::GameObject* start = eng::at(startingPositions, level, "startingPositions");
     if (!car || !start) throw eng::ContentError("a vehicle or start marker of the spawner is not set");

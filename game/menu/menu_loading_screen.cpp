@@ -9,8 +9,6 @@
 
 namespace game {
 
-bool MenuLoadingScreen::escapeStatus = true;
-
 void MenuLoadingScreen::OnEnable() {
     escapeStatus = false;
     invoke("StopSlider", 2.0f);

@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/slider.h"
+#include "game/flow/flow_state.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ class MenuLoadingScreen : public eng::Component {
 public:
     eng::Slider* loadingSlider = nullptr;  // the bar, filled by time
     int screenIndex = 0;                   // 0 garage, 1 and 2 modification panels, 3 level map, 4 a level chosen
-    static bool escapeStatus;              // process-wide: whether the menu's back key may act
+    static inline bool& escapeStatus = FlowState::escapeStatus;  // process-wide: whether the menu's back key may act
     int levelScene = 2;                    // scene index loaded for screenIndex 4
 
     void OnEnable() override;  // shown: blocks the back key, StopSlider in 2 s

@@ -8,16 +8,14 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/driving/camera_focus_handler.h"
+#include "game/flow/flow_state.h"
 #include "game/flow/saved_keys.h"
-#include "game/level/gameplay_handler.h"
 #include "game/menu/menu_loading_screen.h"
 #include "game/menu/menu_rules.h"
 #include "game/services/ads_manager.h"
 #include "game/services/remote_switches.h"
 
 namespace game {
-
-int UIHandler::levelSelected = 0;
 
 namespace {
 constexpr int kPanels = 6;
@@ -62,12 +60,12 @@ void UIHandler::Start() {
     GenerateUIFlow();
     restoreShownVehicle();
     startSequence(LoadModification());  // runs to its end here: it never waits
-    if (GameplayHandler::fromNextLButton) {
+    if (FlowState::fromNextLButton) {
         for (int i = 0; i < static_cast<int>(uIPanels.size()) - 2; ++i) NextButton();
-        GameplayHandler::fromNextLButton = false;
-    } else if (GameplayHandler::fromNextGButton) {
+        FlowState::fromNextLButton = false;
+    } else if (FlowState::fromNextGButton) {
         NextButton();
-        GameplayHandler::fromNextGButton = false;
+        FlowState::fromNextGButton = false;
     }
 }
 
@@ -126,7 +124,7 @@ void UIHandler::NextButtonExtraTaskHandler(int index) {
             show(eng::at(extraUIPanels, 4, "extraUIPanels"), true);
             break;
         case 2:
-            if (!GameplayHandler::fromNextLButton && !GameplayHandler::fromNextGButton) {
+            if (!FlowState::fromNextLButton && !FlowState::fromNextGButton) {
                 ExtraPanelsHandlerButton(kLoadingPanel);
                 setScreenIndex(0);
             }

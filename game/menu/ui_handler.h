@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/flow/flow_state.h"
 #include "game/menu/catalogue_records.h"
 
 namespace eng {
@@ -79,7 +80,7 @@ public:
     std::vector<int> lastSelectedObject;  // per category, the item restored after the modification pass
     // Level map.
     std::vector<LevelsHandler> levels_Data;
-    static int levelSelected;  // 0-based index of the chosen level (process-wide)
+    static inline int& levelSelected = FlowState::levelSelected;  // 0-based index of the chosen level (process-wide)
     // Sharing and links.
     std::string storeLink = "https://tarvolt.example.org/store/tarvolt";  // the game's store page
     std::string moreGamesLink = "https://tarvolt.example.org/store";      // the maker's store page

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/decimal.h"
@@ -30,6 +32,31 @@ TEST(InputScript, KeysAndClicksArriveAtTheirFrameOrTime) {
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"up down @2", "up up @4", "back @25", "back up @26"}));
     EXPECT_EQ(pad.clicks, 1);
+}
+
+// Which physics steps saw the Up key held, counted from 1.
+struct StepWatch : eng::Component {
+    std::vector<int> held;
+    int steps = 0;
+    void FixedUpdate() override {
+        ++steps;
+        if (engine().input().key(eng::Key::Up)) held.push_back(steps);
+    }
+};
+
+// A step reads the keys held when it begins: a timed key reaches the step whose end it falls in,
+// whether the frame holds no step, one or several, and never a step before its time.
+TEST(InputScript, ATimedKeyReachesThePhysicsStepItFallsInAtAnyFrameLength) {
+    std::vector<int> expected;
+    for (int step = 16; step <= 37; ++step) expected.push_back(step);  // 0.31 lies in step 16 (0.30 to 0.32), 0.75 in step 38
+    for (const float frame : {0.02f, 0.0166f, 0.01f, 0.033f, 0.05f, 0.07f}) {
+        SCOPED_TRACE(frame);
+        auto engine = coretest::makeEngine();
+        auto& watch = engine->scene().createObject("Watch").addComponent<StepWatch>();
+        engine->setInputScript(eng::InputScript::parse("time 0.31 press Up\ntime 0.75 release Up\n"));
+        while (engine->time().fixedTime < 1.0) engine->runFrame(frame);
+        EXPECT_EQ(watch.held, expected);
+    }
 }
 
 TEST(InputScript, BadLinesNameTheirLine) {

@@ -1,6 +1,8 @@
 // Bad physics data: one error line naming the object, the object left out, the rest of the world fine.
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/physics/mesh_collider.h"
 #include "tests/engine/physics/physics_fixture.h"
 

@@ -19,6 +19,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
+#include "game/ghost/run_file.h"
+#include "game/ghost/run_record.h"
 #include "tests/game/level/temp_dir.h"
 
 namespace gametest {
@@ -139,20 +142,24 @@ TEST_F(HeadlessRunner, TheAutopilotReportsAFinishedLevelLast) {
 }
 
 // The autopilot's run is kept as the best; replayed by its recorded inputs it drives the same
-// line to within the quantisation, at the frame length it was recorded with.
+// line to within the quantisation, at the frame length it was recorded with and at others.
 TEST_F(HeadlessRunner, AReplayedRunFollowsItsRecording) {
     TempDir dir;
-    ASSERT_EQ(runGame("--headless --autopilot human --level 0 --data-dir " + dir.path().string()).status, 0);
+    ASSERT_EQ(runGame("--headless --autopilot human --level 0 --frame-seconds 0.0166 --data-dir " + dir.path().string()).status, 0);
     const auto file = dir.path() / "runs" / "level0_car0.run";
     ASSERT_TRUE(std::filesystem::exists(file));
-    const ProcessRun r = runGame("--headless --ghost " + file.string() + " --data-dir " + (dir.path() / "replay").string());
-    ASSERT_EQ(r.status, 0);
-    ASSERT_FALSE(r.lines.empty());
-    const auto replay = nlohmann::json::parse(r.lines.back());
-    EXPECT_EQ(replay.at("level"), 0);
-    EXPECT_GT(replay.at("compared_steps").get<int>(), 100);
-    EXPECT_EQ(replay.at("compared_steps"), replay.at("recorded_steps"));
-    EXPECT_LT(replay.at("max_distance_m").get<double>(), 0.01);
+    for (const char* frame : {"0.0166", "0.02", "0.01"}) {
+        SCOPED_TRACE(frame);
+        const ProcessRun r = runGame("--headless --ghost " + file.string() + " --frame-seconds " + frame + " --data-dir " +
+                                     (dir.path() / "replay").string());
+        ASSERT_EQ(r.status, 0);
+        ASSERT_FALSE(r.lines.empty());
+        const auto replay = nlohmann::json::parse(r.lines.back());
+        EXPECT_EQ(replay.at("level"), 0);
+        EXPECT_GT(replay.at("compared_steps").get<int>(), 100);
+        EXPECT_EQ(replay.at("compared_steps"), replay.at("recorded_steps"));
+        EXPECT_LT(replay.at("max_distance_m").get<double>(), 0.01);
+    }
 
     std::ofstream(dir.path() / "bad.run") << "TVRN";
     const ProcessRun bad = runGame("--headless --ghost " + (dir.path() / "bad.run").string(), true);
@@ -160,6 +167,30 @@ TEST_F(HeadlessRunner, AReplayedRunFollowsItsRecording) {
     std::string said;
     for (const auto& l : bad.lines) said += l + "\n";
     EXPECT_NE(said.find("--ghost: "), std::string::npos) << said;
+}
+
+// A recording whose inputs drive the car straight on at the first bend: the car falls, the level
+// fails, and once the continue offer has run out no step is simulated any more. The replay ends
+// there and says how far it got, rather than running until killed.
+TEST_F(HeadlessRunner, AReplayWhoseDriveFailsEndsWhereTheGameStops) {
+    TempDir dir;
+    game::RunRecord run;
+    for (int i = 0; i < 3000; ++i) {
+        game::RunSample s;
+        s.input.throttle = 1.0f;
+        run.add(s);
+    }
+    run.finishStep = 3000;
+    const auto file = dir.path() / "off_the_bend.run";
+    eng::Log log;
+    ASSERT_TRUE(game::saveRunFile(file.string(), run, log));
+    const ProcessRun r = runGame("--headless --ghost " + file.string() + " --data-dir " + (dir.path() / "replay").string());
+    ASSERT_EQ(r.status, 0);
+    ASSERT_FALSE(r.lines.empty());
+    const auto replay = nlohmann::json::parse(r.lines.back());
+    EXPECT_EQ(replay.at("recorded_steps"), 3000);
+    EXPECT_GT(replay.at("compared_steps").get<int>(), 100);
+    EXPECT_LT(replay.at("compared_steps").get<int>(), 3000) << "the fall stops the drive before the recording ends";
 }
 
 TEST_F(HeadlessRunner, RefusesRunsItCannotDoWithTheOptionNamed) {
