@@ -45,9 +45,9 @@ AudioDevice::AudioDevice(Log& log, Mixer& mixer, const AudioDeviceDef& def) : lo
     // No changes allowed: SDL converts to whatever the hardware takes, so the mixer sees one format.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
+        // The subsystem stays up until the device goes: quitting it waits for the driver's device
+        // watching thread to wake (a tenth of a second with ALSA), which would delay the first frame.
         log_.warning(std::string("audio: cannot open a sound device (") + SDL_GetError() + "); continuing without sound");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        ownsSubsystem_ = false;
         return;
     }
     const char* name = SDL_GetCurrentAudioDriver();
