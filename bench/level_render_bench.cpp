@@ -2,6 +2,7 @@
 // scene loaded from its files, the car standing at the start under the drive camera, every frame
 // run and presented as the game does (scene, UI, swap). Counters give what the renderer drew and
 // the processor time a frame took over all threads (work_ms).
+// What the clouds and the baked tiles each cost a frame is measured by toggling them.
 // Needs a display (run under xvfb-run); without one the cases are skipped. TARVOLT_BENCH_ASSETS
 // names another data folder (an older one, to compare content on the same code).
 #include <benchmark/benchmark.h>
@@ -22,6 +23,7 @@
 #include "game/game_classes.h"
 #include "game/menu/ui_handler.h"
 #include "game/scenery/clouds_generator.h"
+#include "game/scenery/tile_baker.h"
 #include "game/services/ad_initialize.h"
 
 #include <epoxy/gl.h>
@@ -47,14 +49,14 @@ Display& display() {
     return *d;
 }
 
-void BM_LevelFrame(benchmark::State& state) {
+// The level scene of `level` at `quality`, loaded from its files into a new engine on the shared
+// window; null (and the case skipped) without a display.
+std::unique_ptr<eng::Engine> levelEngine(benchmark::State& state, int level, int quality) {
     Display& d = display();
     if (!d.created.window) {
         state.SkipWithError(d.created.error.c_str());
-        return;
+        return nullptr;
     }
-    const int level = static_cast<int>(state.range(0));
-    const int quality = static_cast<int>(state.range(1));
     game::adInitialize::initializeOnce = true;
     const char* assets = std::getenv("TARVOLT_BENCH_ASSETS");
     auto engine = std::make_unique<eng::Engine>(eng::EngineDef{assets ? assets : TARVOLT_SOURCE_DIR "/assets", "", false});
@@ -63,6 +65,12 @@ void BM_LevelFrame(benchmark::State& state) {
     engine->scenes().setBuildList({"scenes/splash.json", "scenes/menu.json", "scenes/level.json"});
     game::UIHandler::levelSelected = level;
     engine->scenes().loadNow(2);
+    return engine;
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+    auto engine = levelEngine(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!engine) return;
     auto& render = engine->get<eng::RenderSystem>();
     for (int warm = 0; warm < 30; ++warm) {  // the car settles, shader variants are compiled
         engine->runFrame(1.0f / 60.0f);
@@ -98,23 +106,14 @@ BENCHMARK(BM_LevelFrame)
     ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond);
 
-// What the level's clouds cost a frame: frames with the clouds shown and hidden alternate, so that
-// a machine whose load changes over the run slows both alike, and their mean times are compared.
-void BM_LevelCloudCost(benchmark::State& state) {
-    Display& d = display();
-    if (!d.created.window) {
-        state.SkipWithError(d.created.error.c_str());
-        return;
-    }
+// What a kind of scenery costs a frame (0: the clouds, 1: the baked tiles): frames with it shown and
+// hidden alternate, so that a machine whose load changes over the run slows both alike, and their
+// mean times are compared.
+void BM_LevelSceneryCost(benchmark::State& state) {
     const int quality = static_cast<int>(state.range(0));
-    game::adInitialize::initializeOnce = true;
-    const char* assets = std::getenv("TARVOLT_BENCH_ASSETS");
-    auto engine = std::make_unique<eng::Engine>(eng::EngineDef{assets ? assets : TARVOLT_SOURCE_DIR "/assets", "", false});
-    eng::provideServices(*engine, {d.created.window.get(), quality, true, true});
-    game::registerGameClasses(*engine);
-    engine->scenes().setBuildList({"scenes/splash.json", "scenes/menu.json", "scenes/level.json"});
-    game::UIHandler::levelSelected = 1;
-    engine->scenes().loadNow(2);
+    const bool clouds = state.range(1) == 0;
+    auto engine = levelEngine(state, 1, quality);
+    if (!engine) return;
     auto& render = engine->get<eng::RenderSystem>();
     auto frame = [&] {
         engine->runFrame(1.0f / 60.0f);
@@ -122,29 +121,35 @@ void BM_LevelCloudCost(benchmark::State& state) {
         glFinish();
     };
     for (int warm = 0; warm < 30; ++warm) frame();
-    // The clouds: a field's object (all its puffs), or each cloud standing alone.
-    std::vector<eng::GameObject*> clouds;
-    for (eng::MeshRenderer* mr : engine->scene().findObjectsOfType<eng::MeshRenderer>()) {
-        if (mr->mesh.kind != "cloud") continue;
-        eng::GameObject* go = &mr->gameObject();
-        if (go->parent() && go->parent()->getComponent<game::CloudsGenerator>()) go = go->parent();
-        if (std::find(clouds.begin(), clouds.end(), go) == clouds.end()) clouds.push_back(go);
+    // The objects to toggle: a cloud field's object (all its puffs) or a cloud standing alone; each tile.
+    std::vector<eng::GameObject*> toggled;
+    auto add = [&](eng::GameObject* go) {
+        if (std::find(toggled.begin(), toggled.end(), go) == toggled.end()) toggled.push_back(go);
+    };
+    if (clouds) {
+        for (eng::MeshRenderer* mr : engine->scene().findObjectsOfType<eng::MeshRenderer>()) {
+            if (mr->mesh.kind != "cloud") continue;
+            eng::GameObject* go = &mr->gameObject();
+            add(go->parent() && go->parent()->getComponent<game::CloudsGenerator>() ? go->parent() : go);
+        }
+    } else {
+        for (auto* baker : engine->scene().findObjectsOfType<game::TileBaker>()) add(&baker->gameObject());
     }
     double shownSeconds = 0.0, hiddenSeconds = 0.0;
     long long shownFrames = 0, hiddenFrames = 0;
-    int cloudTriangles = 0;
+    long long triangles = 0;
     bool shown = true;
     for (auto _ : state) {
-        for (eng::GameObject* go : clouds) go->setActive(shown);
+        for (eng::GameObject* go : toggled) go->setActive(shown);
         const auto begun = std::chrono::steady_clock::now();
         frame();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
         if (shown) {
             shownSeconds += seconds, ++shownFrames;
-            cloudTriangles += render.renderer().stats().triangles;
+            triangles += render.renderer().stats().triangles;
         } else {
             hiddenSeconds += seconds, ++hiddenFrames;
-            cloudTriangles -= render.renderer().stats().triangles;
+            triangles -= render.renderer().stats().triangles;
         }
         shown = !shown;
     }
@@ -152,11 +157,17 @@ void BM_LevelCloudCost(benchmark::State& state) {
     const double hiddenMs = hiddenFrames ? hiddenSeconds * 1000.0 / double(hiddenFrames) : 0.0;
     state.counters["shown_ms"] = shownMs;
     state.counters["hidden_ms"] = hiddenMs;
-    state.counters["cloud_ms"] = shownMs - hiddenMs;
-    state.counters["cloud_tris"] = shownFrames ? double(cloudTriangles) / double(shownFrames) : 0.0;
+    state.counters["cost_ms"] = shownMs - hiddenMs;
+    state.counters["tris"] = shownFrames ? double(triangles) / double(shownFrames) : 0.0;
+    state.counters["objects"] = double(toggled.size());
     engine.reset();
 }
-BENCHMARK(BM_LevelCloudCost)->ArgNames({"quality"})->DenseRange(0, 2)->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelSceneryCost)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"quality", "tiles"})
+    ->UseRealTime()
+    ->MinTime(3.0)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -34,12 +34,6 @@ TextStyle style(float size, bool bold, Color color, HAlign align = HAlign::Cente
     return st;
 }
 
-// The font size at most `size` at which `text` fits `width` on one line.
-float fitting(const UiPainter& p, std::string_view text, float size, bool bold, float width) {
-    const float w = p.measureText(text, size, bold).x;
-    return w > width && w > 0.0f ? size * width / w : size;
-}
-
 void panel(UiPainter& p, const UiBox& box, float s) {
     const UiTheme& theme = p.theme();
     const float r = theme.panelRadius * s;
@@ -161,7 +155,7 @@ void AdOverlay::drawBanner(UiPainter& p, const BannerStrip& b, const UiBox& box,
         return;
     }
     const UiBox text{{tag.max.x + pad, box.min.y}, {carAt.x - pad, box.max.y}};
-    p.text(text, b.text, style(fitting(p, b.text, std::min(24.0f * s, box.height() * 0.46f), true, text.width()), true, kWhite));
+    p.text(text, b.text, style(p.fittingSize(b.text, std::min(24.0f * s, box.height() * 0.46f), true, text.width()), true, kWhite));
 }
 
 void AdOverlay::drawInterstitial(UiPainter& p, const InterstitialCard& card, const AdLayout& l, vec2 screen) const {
@@ -174,7 +168,7 @@ void AdOverlay::drawInterstitial(UiPainter& p, const InterstitialCard& card, con
     drawAdTag(p, hero.min + vec2(14.0f * s), 26.0f * s, "AD", p.theme().color("accent"), p.theme().color("accentText"));
 
     const UiBox below{{l.card.min.x + 40.0f * s, hero.max.y}, {l.card.max.x - 40.0f * s, l.card.max.y - inset}};
-    const float titleSize = fitting(p, card.title, 56.0f * s, true, below.width());
+    const float titleSize = p.fittingSize(card.title, 56.0f * s, true, below.width());
     const UiBox title{below.min, {below.max.x, below.min.y + below.height() * 0.56f}};
     p.text(title, card.title, style(titleSize, true, kWhite));
     TextStyle body = style(30.0f * s, false, {0.86f, 0.9f, 1.0f, 1.0f});
@@ -207,9 +201,9 @@ void AdOverlay::drawVideo(UiPainter& p, const VideoCard& video, const AdLayout& 
 
     const float textW = screen.x - 80.0f * s;
     p.text({{40.0f * s, 72.0f * s}, {screen.x - 40.0f * s, 152.0f * s}}, video.title,
-           style(fitting(p, video.title, 64.0f * s, true, textW), true, kWhite));
+           style(p.fittingSize(video.title, 64.0f * s, true, textW), true, kWhite));
     p.text({{40.0f * s, 152.0f * s}, {screen.x - 40.0f * s, 200.0f * s}}, video.body,
-           style(fitting(p, video.body, 32.0f * s, false, textW), false, {1.0f, 1.0f, 1.0f, 0.92f}));
+           style(p.fittingSize(video.body, 32.0f * s, false, textW), false, {1.0f, 1.0f, 1.0f, 0.92f}));
 
     const UiBox& bar = l.progressBar;
     const float round = bar.height() * 0.5f;
@@ -245,14 +239,14 @@ void AdOverlay::drawEndCard(UiPainter& p, const VideoCard& video, const AdLayout
     const float w = card.width() - 80.0f * s;
     const float x0 = card.min.x + 40.0f * s, x1 = card.max.x - 40.0f * s;
     p.text({{x0, card.min.y + 40.0f * s}, {x1, card.min.y + 130.0f * s}}, video.title,
-           style(fitting(p, video.title, 48.0f * s, true, w - 60.0f * s), true, kWhite));
+           style(p.fittingSize(video.title, 48.0f * s, true, w - 60.0f * s), true, kWhite));
     const UiBox carBox{{card.center().x - 150.0f * s, card.min.y + 140.0f * s}, {card.center().x + 150.0f * s, card.min.y + 260.0f * s}};
     drawAdCar(p, carBox, AdCarLook{}, 0.0f);
 
     const UiBox line{{x0, carBox.max.y + 10.0f * s}, {x1, carBox.max.y + 80.0f * s}};
     if (video.reward) {
         const std::string reward = adRewardText(*video.reward);
-        const float size = fitting(p, reward, 50.0f * s, true, w - 70.0f * s);
+        const float size = p.fittingSize(reward, 50.0f * s, true, w - 70.0f * s);
         const float textW = p.measureText(reward, size, true).x, coin = size * 1.05f, gap = 14.0f * s;
         const float left = line.center().x - (coin + gap + textW) * 0.5f;
         drawSprite(p, SpriteKind::Coin, {{left, line.center().y - coin * 0.5f}, {left + coin, line.center().y + coin * 0.5f}},

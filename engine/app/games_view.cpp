@@ -33,11 +33,6 @@ TextStyle style(float size, bool bold, Color color, HAlign align = HAlign::Left)
     return st;
 }
 
-float fitting(const UiPainter& p, std::string_view text, float size, bool bold, float width) {
-    const float w = p.measureText(text, size, bold).x;
-    return w > width && w > 0.0f ? size * width / w : size;
-}
-
 UiBox box(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y1}}; }
 
 // A round badge with the first letter of `name`.
@@ -162,7 +157,7 @@ void GamesView::drawFrame(UiPainter& p, const GamesLayout& l, vec2 screen, const
 
     const UiBox& h = l.header;
     const float titleW = h.width() * 0.6f;
-    p.text(box(h.min.x, h.min.y, h.min.x + titleW, h.min.y + h.height() * 0.62f), title, style(fitting(p, title, 48.0f * s, true, titleW), true, kWhite));
+    p.text(box(h.min.x, h.min.y, h.min.x + titleW, h.min.y + h.height() * 0.62f), title, style(p.fittingSize(title, 48.0f * s, true, titleW), true, kWhite));
     p.text(box(h.min.x, h.min.y + h.height() * 0.58f, h.min.x + titleW, h.max.y - 6.0f * s), "Games services",
            style(22.0f * s, false, kDim));
     // The signed-in player, on the right of the title.
@@ -172,7 +167,7 @@ void GamesView::drawFrame(UiPainter& p, const GamesLayout& l, vec2 screen, const
     avatar(p, at, rad, games.playerName(), theme.color("accent"));
     const std::string& name = games.playerName();
     p.text(box(at.x - rad - 14.0f * s - nameW, h.min.y, at.x - rad - 14.0f * s, h.center().y + 4.0f * s), name,
-           style(fitting(p, name, 30.0f * s, true, nameW), true, kWhite, HAlign::Right));
+           style(p.fittingSize(name, 30.0f * s, true, nameW), true, kWhite, HAlign::Right));
     p.text(box(at.x - rad - 14.0f * s - nameW, h.center().y + 4.0f * s, at.x - rad - 14.0f * s, h.max.y - 16.0f * s), "signed in",
            style(20.0f * s, false, kDim, HAlign::Right));
     p.rect(box(h.min.x, h.max.y - 2.0f * s, h.max.x, h.max.y), faded(theme.color("panelBorder"), 0.8f));
@@ -189,7 +184,7 @@ void GamesView::drawLeaderboard(UiPainter& p, const GamesLayout& l, const GamesS
     const UiBox& list = l.list;
     auto columns = [&](float y0, float y1, const std::string& rank, const std::string& name, const std::string& score, float size, bool bold, Color c) {
         p.text(box(list.min.x + 16.0f * s, y0, list.min.x + rankW, y1), rank, style(size, bold, c));
-        p.text(box(list.min.x + rankW, y0, list.max.x - scoreW, y1), name, style(fitting(p, name, size, bold, list.width() - rankW - scoreW), bold, c));
+        p.text(box(list.min.x + rankW, y0, list.max.x - scoreW, y1), name, style(p.fittingSize(name, size, bold, list.width() - rankW - scoreW), bold, c));
         p.text(box(list.max.x - scoreW, y0, list.max.x - 16.0f * s, y1), score, style(size, bold, c, HAlign::Right));
     };
     columns(list.min.y, list.min.y + headH, "RANK", "PLAYER", "SCORE", 20.0f * s, true, kDim);
@@ -211,7 +206,7 @@ void GamesView::drawLeaderboard(UiPainter& p, const GamesLayout& l, const GamesS
         p.text(box(list.min.x + 16.0f * s, y0, list.min.x + 16.0f * s + 44.0f * s, y1), std::to_string(row.rank),
                style(size, true, i < 3 ? Color{0.1f, 0.1f, 0.15f, 1.0f} : kWhite, HAlign::Center));
         const std::string name = row.you ? row.player + "  (you)" : row.player;
-        p.text(box(list.min.x + rankW, y0, list.max.x - scoreW, y1), name, style(fitting(p, name, size, row.you, list.width() - rankW - scoreW), row.you, kWhite));
+        p.text(box(list.min.x + rankW, y0, list.max.x - scoreW, y1), name, style(p.fittingSize(name, size, row.you, list.width() - rankW - scoreW), row.you, kWhite));
         p.text(box(list.max.x - scoreW, y0, list.max.x - 16.0f * s, y1), groupedScore(row.score), style(size, true, theme.color("accent"), HAlign::Right));
     }
     const LeaderboardEntry own = games.ownEntry(board->id);
@@ -283,8 +278,8 @@ void GamesView::drawPopup(UiPainter& p, const GamesPopup& popup, vec2 screen, co
         avatar(p, icon, rad, games.playerName(), theme.color("accent"));
     }
     const float x0 = icon.x + rad + 18.0f * s, x1 = b.max.x - r * 0.6f;
-    p.text(box(x0, b.min.y + 8.0f * s, x1, b.center().y + 2.0f * s), popup.title, style(fitting(p, popup.title, 28.0f * s, true, x1 - x0), true, kWhite));
-    p.text(box(x0, b.center().y, x1, b.max.y - 10.0f * s), popup.text, style(fitting(p, popup.text, 22.0f * s, false, x1 - x0), false, kSoft));
+    p.text(box(x0, b.min.y + 8.0f * s, x1, b.center().y + 2.0f * s), popup.title, style(p.fittingSize(popup.title, 28.0f * s, true, x1 - x0), true, kWhite));
+    p.text(box(x0, b.center().y, x1, b.max.y - 10.0f * s), popup.text, style(p.fittingSize(popup.text, 22.0f * s, false, x1 - x0), false, kSoft));
     p.setAlpha(1.0f);
 }
 

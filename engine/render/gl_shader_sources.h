@@ -32,6 +32,21 @@ uniform mat4 uShadowMatrix;
 uniform vec3 uSunDirection;
 uniform float uShadowTexel;
 out vec3 vShadowCoord;
+#else
+// Without shadows a surface's light depends only on its normal and the view, which change little
+// across the small faces of our meshes: worked out per vertex, it spares the software rasteriser
+// most of the per-pixel work. Texture, lightmap and fog stay per pixel.
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+uniform float uShininess;
+uniform float uSpecular;
+uniform bool uHasLightmap;
+out vec3 vLight;      // scales the surface colour; with a lightmap, the lightmap's sun factor
+out vec3 vRimLight;   // the sky rim, kept apart only for lightmapped surfaces
+out vec3 vHighlight;  // the sun's highlight, added
 #endif
 void main() {
 #ifdef INSTANCED
@@ -52,6 +67,16 @@ void main() {
     // surfaces from shadowing themselves (acne) without the light leaks of a large depth bias.
     float grazing = 1.0 - max(dot(n, uSunDirection), 0.0);
     vShadowCoord = (uShadowMatrix * vec4(world.xyz + n * uShadowTexel * (0.8 + 1.5 * grazing), 1.0)).xyz;
+#else
+    vec3 v = normalize(uCameraPos - world.xyz);
+    float ndl = dot(n, uSunDirection);
+    float sun = ndl > 0.0 ? 1.0 : 0.0;
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    vRimLight = uAmbientSky * (edge * edge * edge * edge * 0.35);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vLight = uHasLightmap ? vec3(mix(0.55, 1.0, sun)) : ambient + uSunColor * max(ndl, 0.0) + vRimLight;
+    vec3 h = normalize(uSunDirection + v);
+    vHighlight = uSunColor * (pow(max(dot(n, h), 0.0), uShininess) * uSpecular * sun);
 #endif
     gl_Position = uViewProj * world;
 }
@@ -96,6 +121,20 @@ float sunVisibility() {
 #else
 float sunVisibility() { return 1.0; }
 #endif
+#if SHADOW_TAPS == 0
+in vec3 vLight;
+in vec3 vRimLight;
+in vec3 vHighlight;
+void main() {
+    vec4 base = uBaseColor;
+    if (uHasTexture) base *= texture(uTexture, vUv0);
+    vec3 light = uHasLightmap ? texture(uLightmap, vUv1).rgb * vLight + vRimLight : vLight;
+    vec3 color = base.rgb * light + vHighlight + uEmissive;
+    float dist = length(uCameraPos - vWorldPos);
+    float fog = clamp((dist - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    fragColor = vec4(mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog)), base.a);
+}
+#else
 void main() {
     vec3 n = normalize(vNormal);
     vec4 base = uBaseColor;
@@ -121,6 +160,7 @@ void main() {
     float fog = clamp((dist - uFogRange.x) * uFogRange.y, 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog)), base.a);
 }
+#endif
 )";
 
 inline constexpr std::string_view kShadowVertex = R"(

@@ -163,6 +163,11 @@ vec2 UiPainter::measureText(std::string_view text, float size, bool bold, float 
     return {s.x, s.y};
 }
 
+float UiPainter::fittingSize(std::string_view text, float size, bool bold, float width) const {
+    const float w = measureText(text, size, bold).x;
+    return w > width && w > 0.0f ? size * width / w : size;
+}
+
 void UiPainter::text(const UiBox& box, std::string_view text, const TextStyle& style) {
     ImFont* f = fonts_.pick(style.size, style.bold);
     if (!f || text.empty() || style.size <= 0.0f) return;

@@ -56,6 +56,8 @@ public:
     void text(const UiBox& box, std::string_view text, const TextStyle& style);
     // Size in screen pixels of `text` at `size` pixels; `wrapWidth` 0 keeps lines whole.
     vec2 measureText(std::string_view text, float size, bool bold, float wrapWidth = 0.0f) const;
+    // The font size, at most `size`, at which `text` fits `width` pixels on one line.
+    float fittingSize(std::string_view text, float size, bool bold, float width) const;
 
     void pushClip(const UiBox& box);
     void popClip();
