@@ -241,15 +241,19 @@ void GlRenderer::beginFrame(const FrameParams& frame) {
     inFrame_ = true;
 }
 
+const GlMesh* GlRenderer::submittedMesh(MeshHandle handle) {
+    const GlMesh* mesh = meshes_.get(handle);
+    if (mesh) return mesh;
+    ++pending_.skipped;
+    if (!warnedStale_) log_.warning("a draw item names a destroyed or missing mesh; such items are skipped");
+    warnedStale_ = true;
+    return nullptr;
+}
+
 void GlRenderer::submit(const DrawItem& item) {
     if (!inFrame_) return;
-    const GlMesh* mesh = meshes_.get(item.mesh);
-    if (!mesh) {
-        ++pending_.skipped;
-        if (!warnedStale_) log_.warning("a draw item names a destroyed or missing mesh; such items are skipped");
-        warnedStale_ = true;
-        return;
-    }
+    const GlMesh* mesh = submittedMesh(item.mesh);
+    if (!mesh) return;
     const glm::vec3 center(item.model * glm::vec4(mesh->bounds.center(), 1.0f));
     const float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
                                   glm::length(glm::vec3(item.model[2]))});
@@ -286,13 +290,8 @@ void GlRenderer::submit(const DrawItem& item) {
 
 void GlRenderer::submitInstanced(const InstancedDrawItem& item) {
     if (!inFrame_) return;
-    const GlMesh* mesh = meshes_.get(item.mesh);
-    if (!mesh) {
-        ++pending_.skipped;
-        if (!warnedStale_) log_.warning("a draw item names a destroyed or missing mesh; such items are skipped");
-        warnedStale_ = true;
-        return;
-    }
+    const GlMesh* mesh = submittedMesh(item.mesh);
+    if (!mesh) return;
     InstancedDraw draw{item.mesh, 0, 1, static_cast<uint32_t>(instances_.size()), 0, 0, 0};
     const glm::vec3 boundsCenter = mesh->bounds.center();
     const float boundsRadius = mesh->bounds.radius();

@@ -108,6 +108,9 @@ private:
     void drawInstanced(bool blended, glm::vec2 fogRange);
     void resolveToWindow();
     GLuint textureId(TextureHandle handle) const;
+    // The live mesh of a submitted item; null for a stale or none handle, which is counted as
+    // skipped and warned about once.
+    const GlMesh* submittedMesh(MeshHandle handle);
 
     HandlePool<GlMesh, MeshTag> meshes_;
     HandlePool<GlTexture, TextureTag> textures_;
