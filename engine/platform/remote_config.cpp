@@ -21,6 +21,10 @@ double systemNow() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+bool isWebUrl(std::string_view url) { return url.find("://") != std::string_view::npos; }
+
+}  // namespace
+
 std::string utcText(double epochSeconds) {
     const auto t = static_cast<std::time_t>(epochSeconds);
     std::tm tm{};
@@ -29,10 +33,6 @@ std::string utcText(double epochSeconds) {
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &tm);
     return text;
 }
-
-bool isWebUrl(std::string_view url) { return url.find("://") != std::string_view::npos; }
-
-}  // namespace
 
 struct RemoteConfig::Reply {
     FetchReply fetched;

@@ -71,6 +71,8 @@ struct LastFetchInfo {
     std::string detail;        // the failure's log line; empty on success
 };
 
+// A moment of the fetch information (seconds since the epoch) as "2026-12-25 03:22:39 UTC".
+std::string utcText(double epochSeconds);
 const char* toString(DependencyStatus status);
 const char* toString(FetchStatus status);
 const char* toString(FetchFailureReason reason);

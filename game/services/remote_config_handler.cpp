@@ -18,15 +18,6 @@ std::string dependencyFailureLine(const std::string& status) {
     return "Could not resolve all remote-configuration dependencies: " + status;
 }
 
-std::string remoteConfigTimeText(double epochSeconds) {
-    const auto t = static_cast<std::time_t>(epochSeconds);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[40];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &tm);
-    return text;
-}
-
 void remoteConfigInitialize(eng::Engine& engine) {
     auto* client = engine.find<eng::RemoteConfig>();
     if (!client) return;
@@ -59,11 +50,11 @@ void remoteConfigFetchComplete(eng::Engine& engine, const eng::LastFetchInfo& fe
     switch (info.status) {
         case eng::FetchStatus::Success:
             client->activate();
-            log.info("Remote data loaded and ready (last fetch time " + remoteConfigTimeText(info.fetchTime) + ").");
+            log.info("Remote data loaded and ready (last fetch time " + eng::utcText(info.fetchTime) + ").");
             break;
         case eng::FetchStatus::Failure:
             if (info.reason == eng::FetchFailureReason::Throttled)
-                log.info("Fetch throttled until " + remoteConfigTimeText(info.throttledEnd));
+                log.info("Fetch throttled until " + eng::utcText(info.throttledEnd));
             else if (info.reason == eng::FetchFailureReason::Error)
                 log.info("Fetch failed for unknown reason");
             break;

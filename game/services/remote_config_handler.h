@@ -41,7 +41,5 @@ void remoteConfigFetchComplete(eng::Engine& engine, const eng::LastFetchInfo& fe
 // The error line of a dependency check that did not come back available; `status` its name.
 std::string dependencyFailureLine(const std::string& status);
 
-// The date-time text of the log lines: "2026-12-25 03:01:37 UTC" for seconds since the Unix epoch.
-std::string remoteConfigTimeText(double epochSeconds);
 
 }  // namespace game

@@ -120,4 +120,11 @@ int LevelFixture::logged(std::string_view line) const {
     return n;
 }
 
+std::vector<std::string> LevelFixture::levelNames() {
+    loadLevel(0);
+    std::vector<std::string> names;
+    for (const auto& record : level().levels_Data) names.push_back(record.name);
+    return names;
+}
+
 }  // namespace gametest

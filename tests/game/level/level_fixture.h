@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,8 @@ protected:
     // Opens the level scene on `level` (building the engine first if needed). No frame runs yet:
     // the store and the scene may still be changed before the level's first frame.
     void loadLevel(int level);
+    // The names of the level records, read from level 0's scene (which this loads).
+    std::vector<std::string> levelNames();
 
     void frames(int n);
     // Frames until `seconds` of game time have passed; stops early when the game is paused.

@@ -83,14 +83,6 @@ struct SurfacePoint {
 
 class LevelRoad : public LevelFixture {
 protected:
-    // The names of the level records, from level 0's scene.
-    std::vector<std::string> levelNames() {
-        loadLevel(0);
-        std::vector<std::string> names;
-        for (const auto& record : level().levels_Data) names.push_back(record.name);
-        return names;
-    }
-
     // Points of every road ribbon's top surface as it is drawn: the centre of each triangle and
     // points near its corners.
     std::vector<SurfacePoint> roadSurface() const {

@@ -54,13 +54,6 @@ bool under(const eng::GameObject& go, const eng::GameObject& root) {
 
 class LevelScenery : public LevelFixture {
 protected:
-    std::vector<std::string> levelNames() {
-        loadLevel(0);
-        std::vector<std::string> names;
-        for (const auto& record : level().levels_Data) names.push_back(record.name);
-        return names;
-    }
-
     // The road ribbons' centre lines, the track path over platforms and gaps, and the corners of
     // every solid piece of the level's content (runoff, wall, moving platforms).
     std::vector<Covered> drivenThrough(const eng::GameObject& content) const {
