@@ -41,12 +41,18 @@ int keyTowards(float current, float wanted, float band) {
     return 0;
 }
 
+int noviceSteerKey(int held, float current, float wanted, float overshoot, float slack) {
+    if (held > 0 && current < wanted + overshoot) return 1;
+    if (held < 0 && current > wanted - overshoot) return -1;
+    return keyTowards(current, wanted, slack);
+}
+
 void Autopilot::Start() {
     path_ = scene().findObjectOfType<TrackPath>();
     car_ = gameObject().getComponent<eng::VehicleController>();
     if (!path_ || path_->points.empty()) throw eng::ContentError("the level has no track path to follow");
     if (!car_) throw eng::ContentError("the autopilot's object carries no vehicle controller");
-    if (human) car_->setInputOverride(std::nullopt);
+    if (onKeys()) car_->setInputOverride(std::nullopt);
 }
 
 Autopilot::Sight Autopilot::sightNow() const {
@@ -57,7 +63,7 @@ Autopilot::Sight Autopilot::sightNow() const {
 // The sight of reactionSeconds ago, between the two steps either side of it; until the driver has
 // seen that long, the oldest it has.
 Autopilot::Sight Autopilot::delayedSight() {
-    const float steps = std::max(0.0f, reactionSeconds) / eng::Time::kFixedDeltaTime;
+    const float steps = std::max(0.0f, novice ? noviceReactionSeconds : reactionSeconds) / eng::Time::kFixedDeltaTime;
     const size_t keep = static_cast<size_t>(std::ceil(steps)) + 1;
     seen_.push_back(sightNow());
     while (seen_.size() > keep) seen_.pop_front();
@@ -78,14 +84,16 @@ Autopilot::Intent Autopilot::decide(const Sight& seen) {
         out.pathEnded = true;
         return out;
     }
-    size_t aim = at_;
+    size_t aim = at_, speedAt = at_;
     float run = 0.0f;
-    const float reach = human ? humanLookAhead : lookAhead;
+    const float reach = onKeys() ? humanLookAhead : lookAhead;
+    const float speedReach = novice ? std::min(noviceSpeedLookAhead, reach) : reach;
     while (aim + 1 < pts.size() && run < reach) {
         run += glm::distance(pts[aim], pts[aim + 1]);
         ++aim;
+        if (run <= speedReach) speedAt = aim;
     }
-    const float pathSpeed = steadySpeed > 0.0f ? steadySpeed : aim < path_->speeds.size() ? path_->speeds[aim] : 15.0f;
+    const float pathSpeed = steadySpeed > 0.0f ? steadySpeed : speedAt < path_->speeds.size() ? path_->speeds[speedAt] : 15.0f;
     out.speedWanted = pathSpeed * speedScale;
     eng::vec3 target = pts[aim];
     if (lateralOffset != 0.0f) {
@@ -99,7 +107,7 @@ Autopilot::Intent Autopilot::decide(const Sight& seen) {
 
 void Autopilot::FixedUpdate() {
     if (!path_ || !car_) return;
-    if (human) {
+    if (onKeys()) {
         const Sight seen = delayedSight();
         driveKeys(decide(seen), seen);
         return;
@@ -124,11 +132,14 @@ void Autopilot::driveKeys(const Intent& intent, const Sight& seen) {
         releaseAll();
         return;
     }
-    const int steer = keyTowards(car_->keySteer(), intent.steer, kSteerBand);
+    const float wheel = car_->keySteer();
+    const int steer = novice ? noviceSteerKey(steerHeld_, wheel, intent.steer, noviceOvershoot, noviceSteerSlack)
+                             : keyTowards(wheel, intent.steer, kSteerBand);
+    steerHeld_ = steer;
     hold(eng::Key::D, steer > 0);
     hold(eng::Key::A, steer < 0);
     hold(eng::Key::W, seen.speed < intent.speedWanted - kSpeedBelow);
-    hold(eng::Key::S, seen.speed > intent.speedWanted + kSpeedAbove);
+    hold(eng::Key::S, seen.speed > intent.speedWanted + (novice ? noviceBrakeSlack : kSpeedAbove));
 }
 
 void Autopilot::hold(eng::Key key, bool down) {
@@ -140,10 +151,11 @@ void Autopilot::hold(eng::Key key, bool down) {
 
 void Autopilot::releaseAll() {
     for (eng::Key k : {eng::Key::W, eng::Key::S, eng::Key::A, eng::Key::D}) hold(k, false);
+    steerHeld_ = 0;
 }
 
 void Autopilot::OnDisable() {
-    if (human) {
+    if (onKeys()) {
         releaseAll();
         seen_.clear();
         return;

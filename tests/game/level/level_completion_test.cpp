@@ -134,7 +134,7 @@ class HumanAutopilotFinish : public LevelFixture, public testing::WithParamInter
 TEST_P(HumanAutopilotFinish, FinishesInTimeOnTheKeys) {
     const int lvl = GetParam();
     loadLevel(lvl);
-    game::AutopilotRun run(lvl, true);
+    game::AutopilotRun run(lvl, game::Driver::Human);
     auto* car = vehicle().getComponent<eng::VehicleController>();
     ASSERT_NE(car, nullptr);
     float leftmost = 0.0f, rightmost = 0.0f;
