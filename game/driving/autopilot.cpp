@@ -14,6 +14,7 @@ namespace {
 constexpr float kSteerBand = 0.1f;      // of full lock: the human lets go of the key this near to where it wants the wheel
 constexpr float kSpeedBelow = 0.5f;     // m/s under the wanted speed the human puts the foot down
 constexpr float kSpeedAbove = 1.5f;     // m/s over it the human brakes; in between it coasts
+constexpr float kBrakeSight = 90.0f;    // metres ahead a driver on the keys looks for a slower stretch
 }  // namespace
 
 float pursuitSteer(eng::vec3 from, eng::vec3 forward, eng::vec3 right, eng::vec3 target, float maxDegrees) {
@@ -45,6 +46,13 @@ int noviceSteerKey(int held, float current, float wanted, float overshoot, float
     if (held > 0 && current < wanted + overshoot) return 1;
     if (held < 0 && current > wanted - overshoot) return -1;
     return keyTowards(current, wanted, slack);
+}
+
+float speedForStretchesAhead(float now, const std::vector<float>& speeds, const std::vector<float>& distances, float deceleration) {
+    float wanted = now;
+    for (size_t i = 0; i < speeds.size() && i < distances.size(); ++i)
+        wanted = std::min(wanted, std::sqrt(speeds[i] * speeds[i] + 2.0f * std::max(0.0f, deceleration) * std::max(0.0f, distances[i])));
+    return wanted;
 }
 
 void Autopilot::Start() {
@@ -95,6 +103,17 @@ Autopilot::Intent Autopilot::decide(const Sight& seen) {
     }
     const float pathSpeed = steadySpeed > 0.0f ? steadySpeed : speedAt < path_->speeds.size() ? path_->speeds[speedAt] : 15.0f;
     out.speedWanted = pathSpeed * speedScale;
+    if (onKeys() && steadySpeed <= 0.0f) {
+        // A driver on the keys sees a bend coming and brakes for it in time (a novice, later).
+        std::vector<float> speeds, distances;
+        float ahead = 0.0f;
+        for (size_t i = at_; i + 1 < pts.size() && i + 1 < path_->speeds.size() && ahead < kBrakeSight; ++i) {
+            ahead += glm::distance(pts[i], pts[i + 1]);
+            speeds.push_back(path_->speeds[i + 1] * speedScale);
+            distances.push_back(ahead);
+        }
+        out.speedWanted = speedForStretchesAhead(out.speedWanted, speeds, distances, novice ? noviceBrakeAhead : brakeAhead);
+    }
     eng::vec3 target = pts[aim];
     if (lateralOffset != 0.0f) {
         const size_t from = aim > 0 ? aim - 1 : 0;  // the path has at least three points here

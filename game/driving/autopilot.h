@@ -13,6 +13,7 @@
 #pragma once
 
 #include <deque>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/input.h"
@@ -34,6 +35,8 @@ public:
     bool novice = false;         // drive on keys as a beginner (see above); implies the keys
     float reactionSeconds = 0.15f;  // human: how old what it acts on is, in seconds of game time
     float humanLookAhead = 16.0f;   // human and novice: metres ahead it aims at; acting late, it looks further
+    float brakeAhead = 7.0f;        // human: m/s² it plans to slow at for a slower stretch it sees ahead
+    float noviceBrakeAhead = 8.5f;  // novice: the same; harder than is comfortable, so it brakes late
     float noviceReactionSeconds = 0.25f;  // novice: how old what it acts on is, seconds of game time
     float noviceOvershoot = 0.15f;        // novice: of full lock past the wanted wheel before it lets go of the key
     float noviceSteerSlack = 0.25f;       // novice: of full lock off the wanted wheel before it presses again
@@ -54,6 +57,8 @@ public:
             .field("novice", &Autopilot::novice)
             .field("reactionSeconds", &Autopilot::reactionSeconds)
             .field("humanLookAhead", &Autopilot::humanLookAhead)
+            .field("brakeAhead", &Autopilot::brakeAhead)
+            .field("noviceBrakeAhead", &Autopilot::noviceBrakeAhead)
             .field("noviceReactionSeconds", &Autopilot::noviceReactionSeconds)
             .field("noviceOvershoot", &Autopilot::noviceOvershoot)
             .field("noviceSteerSlack", &Autopilot::noviceSteerSlack)
@@ -107,5 +112,10 @@ int keyTowards(float current, float wanted, float band);
 // it keeps a key down until the wheel at `current` has passed `wanted` by `overshoot`, and presses
 // one only when the wheel is more than `slack` off where it wants it. So it overshoots and corrects.
 int noviceSteerKey(int held, float current, float wanted, float overshoot, float slack);
+
+// The speed (m/s) to hold now so that slowing at `deceleration` m/s² brings the car to each later
+// stretch's speed by the time it gets there: the least over the stretches of sqrt(v² + 2·a·d), with
+// `speeds[i]` held from `distances[i]` metres ahead; `now` when none asks for less.
+float speedForStretchesAhead(float now, const std::vector<float>& speeds, const std::vector<float>& distances, float deceleration);
 
 }  // namespace game
