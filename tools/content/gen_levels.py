@@ -37,11 +37,6 @@ VOLUME_SAG = 0.4    # metres the road may bow away from the straight box of a tr
 ROAD_THICK, VOLUME_HEIGHT, VOLUME_SINK = pieces.ROAD_THICK, pieces.VOLUME_HEIGHT, pieces.VOLUME_SINK
 MAX_TURN_ACCEL = 22.0  # m/s² the car's steering lock allows in a curve: a curve's radius >= v² / this
 MIN_RADIUS = 24.0      # metres: the car's turning circle at low speed is about 22 m
-# Guard rails along the outside of a curve (layouts with "rails"): low solid boxes just beyond the
-# road's edge, one per RAIL_SEGMENT metres of edge, RAIL_CLEAR metres off it so that they stand
-# clear of the driven surface, RAIL_HEIGHT above it: higher than the car's floor, so the body meets
-# the rail's face and no wheel ever runs up onto it.
-RAIL_SEGMENT, RAIL_CLEAR, RAIL_HEIGHT, RAIL_THICK, RAIL_SINK = 6.0, 0.1, 1.1, 0.4, 0.4
 # The finish gate: its pillars stand GATE_CLEAR metres beyond the road's edges, reaching GATE_BELOW
 # under the road and GATE_HEIGHT over it, with the banner across their tops.
 GATE_CLEAR, GATE_PILLAR, GATE_HEIGHT, GATE_BELOW = 1.5, 0.8, 7.0, 3.0
@@ -195,9 +190,6 @@ def build(name, layout, level=0, level_count=1):
                 raise SystemExit(f"{name}: a curve of radius {radius} m is tighter than the car can take")
             wk.advance(math.radians(abs(angle)) * radius, turn=angle, bank=piece.get("bank", 0.0), speed=speed)
             tag = "Ground"
-            if layout.get("rails"):
-                # The outside of a right-hand curve (a positive angle) is the left edge.
-                wk.objects += guard_rails(wk, wk.strips[-1][first:], w, -1 if angle > 0 else 1)
         elif "climb" in piece:
             wk.advance(piece["climb"], rise=piece["rise"], speed=24.0)
             tag = "Ground"
@@ -274,33 +266,6 @@ def build(name, layout, level=0, level_count=1):
 def curve_speed(radius):
     """Metres per second the autopilot's path takes a curve of `radius` metres at."""
     return min(24.0, math.sqrt(6.0 * radius))
-
-
-def guard_rails(wk, samples, w, side):
-    """Low solid rails along one edge (`side` +1 right, -1 left) of a stretch of road samples."""
-    edge = []
-    for (p, bank), nxt in zip(samples, samples[1:] + [None]):
-        a, b = (p, nxt[0]) if nxt else (samples[-2][0], p)
-        yaw = math.atan2(b[0] - a[0], b[2] - a[2])
-        right = pieces.heading_right(yaw)
-        # The ribbon rolls its cross-section by the bank: a positive bank raises the right-hand edge.
-        lift = side * math.sin(math.radians(bank)) * w / 2
-        reach = math.cos(math.radians(bank)) * w / 2 + RAIL_CLEAR + RAIL_THICK / 2
-        edge.append([p[0] + right[0] * side * reach, p[1] + lift, p[2] + right[2] * side * reach])
-    rails = []
-    run = sum(math.dist(a, b) for a, b in zip(edge, edge[1:]))
-    n = max(1, round(run / RAIL_SEGMENT))
-    per = max(1, (len(edge) - 1) // n)
-    for i in range(0, len(edge) - 1, per):
-        a, b = edge[i], edge[min(i + per, len(edge) - 1)]
-        d = [b[k] - a[k] for k in range(3)]
-        length = math.hypot(d[0], d[2]) + 0.6   # the joints overlap, so a rail has no gap at its bends
-        mid = [(a[k] + b[k]) / 2 for k in range(3)]
-        mid[1] = max(a[1], b[1]) + RAIL_HEIGHT / 2 - RAIL_SINK
-        yaw = math.degrees(math.atan2(d[0], d[2]))
-        rails.append(inst("GuardRail", wk.name("GuardRail"), mid, [0, yaw, 0],
-                          scale=[1.0, 1.0, round(length, 3)]))
-    return rails
 
 
 def finish_gate(at, yaw, w):

@@ -124,11 +124,7 @@ def templates():
     t["Barrier"] = {"name": "Barrier", "components": [
         renderer({"kind": "box", "size": [24, 4, 1.5]}, [{"color": "#ffffff", "texture": "stripes"}]),
         {"type": "BoxCollider", "size": [24, 4, 1.5], "isTrigger": False}]}
-    # Unit-length pieces that a level scales, so that all of them are drawn in one instanced draw.
-    rail = {"kind": "box", "size": [0.4, 1.1, 1.0]}
-    t["GuardRail"] = {"name": "GuardRail", "components": [
-        {**renderer(rail, [{"color": "#ffffff", "texture": "stripes", "specular": 0.2}]), "instanced": True},
-        {"type": "BoxCollider", "size": [0.4, 1.1, 1.0], "isTrigger": False}]}
+    # Pieces of the finish gate, which a level scales, so that all of them are drawn in one instanced draw.
     t["GatePillar"] = {"name": "GatePillar", "components": [
         {**renderer({"kind": "box", "size": [0.8, 1.0, 0.8]}, [{"color": "#ffffff", "texture": "checker"}]), "instanced": True},
         {"type": "BoxCollider", "size": [0.8, 1.0, 0.8], "isTrigger": False}]}
