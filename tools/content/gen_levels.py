@@ -10,7 +10,10 @@ centre line the autopilot follows. A layout with a "mission" also places its pic
 points (pieces marked "pickup" or "dropoff", in track order) and the DriverPickupHandler that walks them.
 
 A curve's bank eases in from flat over its first BANK_EASE metres and out over its last ones, so a
-car meets no step in the road where a banked curve begins or ends, wherever it drives across it.
+car meets no step in the road where a banked curve begins or ends, wherever it drives across it;
+then each stretch's banks are smoothed over BANK_SMOOTH metres (reaching into the straights beside
+a curve), so that near the road's edges, where banking raises and lowers the surface most, the road
+never rises or falls away more sharply than a car at top speed follows: no kerb acts as a ramp.
 Banks are degrees of roll about the direction of travel, as an object's Euler z rotation: negative
 lowers the right-hand edge (a right-hand curve banks negative).
 A level places each thing as an instance of its template, with overrides of what differs (a
@@ -33,6 +36,7 @@ HERE = os.path.dirname(__file__)
 ASSETS = os.path.join(HERE, "..", "..", "assets")
 STEP = 3.0          # metres between centre-line samples
 BANK_EASE = 12.0    # metres over which a curve's bank eases in and out, at most a third of the curve
+BANK_SMOOTH = 15.0  # metres of each of the two moving averages that smooth a stretch's banks
 VOLUME_SAG = 0.4    # metres the road may bow away from the straight box of a trigger volume above it
 ROAD_THICK, VOLUME_HEIGHT, VOLUME_SINK = pieces.ROAD_THICK, pieces.VOLUME_HEIGHT, pieces.VOLUME_SINK
 MAX_TURN_ACCEL = 22.0  # m/s² the car's steering lock allows in a curve: a curve's radius >= v² / this
@@ -117,6 +121,21 @@ def bank_ease(at, length):
     """Share of a curve's full bank `at` metres into a curve `length` metres long: 0 at both ends."""
     ease = min(BANK_EASE, length / 3.0)
     return smoothstep(at / ease) * smoothstep((length - at) / ease)
+
+
+def smooth_banks(strip):
+    """The stretch's samples with their banks averaged twice over BANK_SMOOTH metres: an edge that
+    banking raises by h metres then bends at most h / BANK_SMOOTH² per metre, which at 130 km/h
+    stays under half of what gravity holds a car to for every bank and width the layouts use."""
+    if len(strip) < 3:
+        return strip
+    spacing = sum(math.dist(a, b) for (a, _), (b, _) in zip(strip, strip[1:])) / (len(strip) - 1)
+    half = max(1, round(BANK_SMOOTH / max(spacing, 0.1) / 2))
+    banks = [b for _, b in strip]
+    for _ in range(2):
+        banks = [sum(banks[min(len(banks) - 1, max(0, i + k))] for k in range(-half, half + 1)) / (2 * half + 1)
+                 for i in range(len(banks))]
+    return [(p, b) for (p, _), b in zip(strip, banks)]
 
 
 def yaw_deg(yaw):
@@ -214,6 +233,7 @@ def build(name, layout, level=0, level_count=1):
         pts = [s[0] for s in wk.strips[-1][first:]]
         place_pickups(wk, piece, pts, w)
 
+    wk.strips = [smooth_banks(strip) for strip in wk.strips]
     children = []
     for i, strip in enumerate(wk.strips):
         if len(strip) < 2:
