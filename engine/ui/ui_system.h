@@ -84,9 +84,25 @@ public:
 
     // The button click sound: called for every click of a button or toggle and every pick from a list.
     void setClickSound(std::function<void()> sound) { clickSound_ = std::move(sound); }
+    // Plays the click sound, once per Press however many of the press's steps ask for it (a
+    // button's own click and the menu's for the step it runs are one sound).
     void playClickSound();
+    // One press of a widget, for as long as it lives: the widget's click and what it sets off.
+    // Presses may nest (a handler that clicks another widget): the outermost one counts.
+    class Press {
+    public:
+        explicit Press(UiSystem* ui);  // null: no UI, nothing to count
+        ~Press();
+        Press(const Press&) = delete;
+        Press& operator=(const Press&) = delete;
+
+    private:
+        UiSystem* ui_;
+    };
 
     // Keyboard focus; null clears. The focus ring shows after a navigation key, until the next press.
+    // Tab, the arrows and Return reach only the widgets a press could reach: one under a panel,
+    // a card or an overlay drawn over its middle is passed over and loses the focus.
     Selectable* focused() const { return focus_; }
     void setFocus(Selectable* s) { focus_ = s; }
     bool focusVisible() const { return focusVisible_ && focus_; }
@@ -130,7 +146,8 @@ private:
     void awaitFonts();
     void uploadFontAtlas();
     const UiNode* nodeOf(const Selectable& s) const;
-    std::vector<std::pair<Selectable*, UiBox>> usableSelectables() const;
+    bool shielded(size_t index) const;  // something drawn over node `index` takes a press at its middle
+    std::vector<std::pair<Selectable*, UiBox>> usableSelectables() const;  // those the focus can reach
     Dropdown* openDropdown() const;
 
     Engine& engine_;
@@ -152,6 +169,8 @@ private:
     bool focusVisible_ = false;
     vec2 pointerAt_{-1.0f};
     std::function<void()> clickSound_;
+    int pressDepth_ = 0;          // Presses under way
+    bool pressClicked_ = false;   // the outermost one has played its click
     struct Layer {
         int layer = 0;
         std::unique_ptr<UiOverlay> overlay;

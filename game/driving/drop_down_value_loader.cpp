@@ -2,7 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/prefs_store.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/dropdown.h"
+#include "game/driving/settings_handler.h"
 #include "game/flow/saved_keys.h"
 
 namespace game {
@@ -14,7 +16,17 @@ void DropDownValueLoader::Start() {
     else if (gameObject().name() == "Quality") key = kQualityDPDV;
     else return;
     if (!_dropDown) throw eng::ContentError("no Dropdown on this object");
-    _dropDown->setValue(engine().get<eng::PrefsStore>().getInt(key));
+    const auto& prefs = engine().get<eng::PrefsStore>();
+    if (key == kQualityDPDV) {
+        // The list shows the quality the renderer runs at: with nothing saved (a first start) or
+        // with a quality the launch asked for, that is not the saved value, and nothing is saved.
+        const int running = applySavedQuality(engine());
+        if (!prefs.hasKey(key) || engine().get<eng::RenderSystem>().qualityFromLaunch()) {
+            _dropDown->setValueWithoutNotify(running);
+            return;
+        }
+    }
+    _dropDown->setValue(prefs.getInt(key));
 }
 
 }  // namespace game

@@ -132,6 +132,7 @@ private:
     void setFocusTarget(int targetIndex);
     void show(eng::GameObject* go, bool on);
     long long clickFrame_ = -1;  // the frame of the last click sound
+    bool dressing_ = false;      // the modification pass runs: its price checks record no selection
 };
 
 }  // namespace game

@@ -162,6 +162,34 @@ TEST_F(UiInput, TabWalksTheUsableWidgetsInHierarchyOrderAndReturnPresses) {
     EXPECT_FALSE(ui.focusVisible());
 }
 
+// The keys reach what a press could reach: a card drawn over the panel takes its widgets out of
+// Tab, the arrows and Return, and the focus resting on one of them is dropped, not pressed.
+TEST_F(UiInput, KeysPassOverWidgetsUnderACardButNotUnderTheirOwnIcon) {
+    ui.setFocus(engine->scene().require("Canvas/Panel/Resume").getComponent<eng::Button>());
+    auto& card = engine->scene().createObject("Card", &engine->scene().require("Canvas"));
+    card.addComponent<eng::UiRect>().size = {700, 520};
+    auto& backing = card.addComponent<eng::Image>();
+    key(eng::Key::Return);
+    EXPECT_TRUE(probe->calls.empty()) << "Return pressed a button under the card";
+    EXPECT_EQ(focusedPath(), "-");
+    for (const eng::Key k : {eng::Key::Tab, eng::Key::Tab, eng::Key::Down, eng::Key::Left, eng::Key::Tab}) {
+        key(k);
+        EXPECT_EQ(focusedPath(), "Canvas/Hud/Pause");
+    }
+    // An icon of the button's own that stops the pointer is part of the button.
+    auto& icon = engine->scene().createObject("Icon", &engine->scene().require("Canvas/Hud/Pause"));
+    icon.addComponent<eng::Image>();
+    key(eng::Key::Return);
+    EXPECT_EQ(take(), Calls{"Say Pause"});
+    // An image that lets presses through hides nothing from the keys either.
+    backing.raycastTarget = false;
+    key(eng::Key::Tab);
+    EXPECT_EQ(focusedPath(), "Canvas/Panel/Resume");
+    card.setActive(false);
+    key(eng::Key::Tab);
+    EXPECT_EQ(focusedPath(), "Canvas/Panel/Volume");
+}
+
 TEST_F(UiInput, ArrowsMoveFocusByPlaceAndAFocusedSliderTakesLeftAndRight) {
     key(eng::Key::Down);
     EXPECT_EQ(focusedPath(), "Canvas/Hud/Pause");  // nothing focused: the first one
@@ -216,6 +244,22 @@ TEST_F(UiInput, TheClickSoundPlaysForEveryUseOfAButtonToggleOrList) {
     engine->scene().require("Canvas/Panel/Quality").getComponent<eng::Dropdown>()->choose(1);
     engine->scene().require("Canvas/Panel/Volume").getComponent<eng::Slider>()->click();
     EXPECT_EQ(sounds, 3);
+    // A press whose handler asks for the click again (a menu step that clicks for itself), or
+    // clicks another button, is still one click; the next press is heard again.
+    auto& resume = *engine->scene().require("Canvas/Panel/Resume").getComponent<eng::Button>();
+    auto& pause = *engine->scene().require("Canvas/Hud/Pause").getComponent<eng::Button>();
+    resume.addListener([&] {
+        ui.playClickSound();
+        pause.click();
+    });
+    resume.click();
+    EXPECT_EQ(sounds, 4);
+    pause.click();
+    EXPECT_EQ(sounds, 5);
+    ui.playClickSound();
+    ui.playClickSound();
+    EXPECT_EQ(sounds, 7) << "outside a press every ask is heard";
+    resume.clearListeners();
     ui.setClickSound([] { throw std::runtime_error("no audio device"); });
     engine->scene().require("Canvas/Panel/Resume").getComponent<eng::Button>()->click();
     EXPECT_TRUE(engine->log().contains("the click sound failed: no audio device"));
