@@ -18,10 +18,12 @@ void DropDownValueLoader::Start() {
     if (!_dropDown) throw eng::ContentError("no Dropdown on this object");
     const auto& prefs = engine().get<eng::PrefsStore>();
     if (key == kQualityDPDV) {
-        // The list shows the quality the renderer runs at: with nothing saved (a first start) or
-        // with a quality the launch asked for, that is not the saved value, and nothing is saved.
+        // The list shows the quality the renderer runs at: with nothing usable saved (a first
+        // start, a damaged value) or with a quality the launch asked for, that is not the saved
+        // value, and nothing is saved.
         const int running = applySavedQuality(engine());
-        if (!prefs.hasKey(key) || engine().get<eng::RenderSystem>().qualityFromLaunch()) {
+        const int saved = prefs.getInt(key);
+        if (!prefs.hasKey(key) || saved < 0 || saved > 2 || engine().get<eng::RenderSystem>().qualityFromLaunch()) {
             _dropDown->setValueWithoutNotify(running);
             return;
         }
