@@ -52,11 +52,13 @@ class HouseAds : public ::testing::Test {
 public:
     // `clock` stands in for real time in the pacing; none is the engine's real time. `keptPacing`
     // is where the pacing is kept across engines; none keeps nothing.
+    // `driving` stands for the game's driving view.
     void start(const AdSettings& settings, eng::AdPacing::Clock clock = {}, std::string keptPacing = {}) {
         engine_.reset();  // the last engine keeps its pacing before the next reads it
         engine_ = std::make_unique<eng::Engine>(eng::EngineDef{.assetsDir = {}, .dataDir = {}, .echoLog = false});
         engine_->setPhaseObserver([this](FramePhase p) { phase_ = p; });
-        ads_ = &engine_->provide(AdNetworks::create(*engine_, {AdNetworkKind::House, settings, std::move(clock), std::move(keptPacing)}));
+        ads_ = &engine_->provide(AdNetworks::create(
+            *engine_, {AdNetworkKind::House, settings, std::move(clock), std::move(keptPacing), [this] { return driving; }}));
         events.clear();
     }
     void TearDown() override { EXPECT_EQ(misplaced_, 0) << "events delivered outside the frame hook"; }
@@ -89,6 +91,7 @@ public:
     eng::Engine& engine() { return *engine_; }
 
     std::vector<std::string> events;
+    bool driving = false;  // whether the player is driving, as the house networks see it
 
 protected:
     std::unique_ptr<eng::Engine> engine_;
