@@ -2,7 +2,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/prefs_store.h"
-#include "engine/render/render_system.h"
 #include "engine/ui/dropdown.h"
 #include "game/driving/settings_handler.h"
 #include "game/flow/saved_keys.h"
@@ -16,19 +15,18 @@ void DropDownValueLoader::Start() {
     else if (gameObject().name() == "Quality") key = kQualityDPDV;
     else return;
     if (!_dropDown) throw eng::ContentError("no Dropdown on this object");
-    const auto& prefs = engine().get<eng::PrefsStore>();
+    const int saved = engine().get<eng::PrefsStore>().getInt(key);
     if (key == kQualityDPDV) {
-        // The list shows the quality the renderer runs at: with nothing usable saved (a first
-        // start, a damaged value) or with a quality the launch asked for, that is not the saved
-        // value, and nothing is saved.
+        // The list shows the quality the renderer runs at. When that is not the saved value
+        // (nothing saved on a first start, a damaged value, a quality the launch asked for) it is
+        // shown as it is, and nothing is applied or saved for it.
         const int running = applySavedQuality(engine());
-        const int saved = prefs.getInt(key);
-        if (!prefs.hasKey(key) || saved < 0 || saved > 2 || engine().get<eng::RenderSystem>().qualityFromLaunch()) {
+        if (running != saved) {
             _dropDown->setValueWithoutNotify(running);
             return;
         }
     }
-    _dropDown->setValue(prefs.getInt(key));
+    _dropDown->setValue(saved);
 }
 
 }  // namespace game

@@ -16,7 +16,7 @@ constexpr float kShowroomHeight = 19.42f;  // metres: the turntable's top, where
 
 void UIHandler::InitializeMisc() {
     engine().time().timeScale = 1.0f;
-    applySavedQuality(engine());
+    applySavedQuality(engine());  // the player's quality choice holds from the menu on
     auto& prefs = engine().get<eng::PrefsStore>();
     if (playerCashText) playerCashText->setText(cashText(prefs.getInt(kPlayerCash)));
     if (!prefs.hasKey(kMaxClearedLevelNo)) prefs.setInt(kMaxClearedLevelNo, 0);
