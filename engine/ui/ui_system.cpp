@@ -62,6 +62,7 @@ UiSystem::UiSystem(Engine& engine, UiSystemDef def) : engine_(engine), def_(std:
 }
 
 UiSystem::~UiSystem() {
+    capture_ = {};
     detachWindow();
     for (Selectable* s : known_) s->seenBy_ = nullptr;
 }
@@ -391,9 +392,33 @@ void UiSystem::pointer(const PointerEvent& e) {
     }
 }
 
+void UiSystem::captureKeys(Component& owner, std::function<void(Key)> take) {
+    capture_ = {&owner, std::move(take), engine_.time().frameCount};
+}
+
+void UiSystem::releaseKeys(const Component& owner) {
+    if (capture_.owner == &owner) capture_ = {};
+}
+
+void UiSystem::giveCapturedKey() {
+    if (engine_.time().frameCount == capture_.armedAt) return;
+    Input& in = engine_.input();
+    const auto key = in.firstKeyDown();
+    if (!key) return;
+    // A controller button comes with the menu key it stands for (B with Escape): both are the wait's.
+    for (size_t k = 0; k < static_cast<size_t>(Key::Count); ++k)
+        if (in.keyDown(static_cast<Key>(k))) in.consume(static_cast<Key>(k));
+    const Capture c = capture_;  // `take` may end the capture or start another
+    engine_.guard(*c.owner, "key", [&] { c.take(*key); });
+}
+
 void UiSystem::navigate() {
     // A modal overlay keeps every key from the widgets under it; the back key is its own.
     if (overlayKeys()) return;
+    if (capturingKeys()) {
+        giveCapturedKey();
+        return;
+    }
     if (!def_.keyboardNavigation) return;
     Input& in = engine_.input();
     if (open_ && in.backPressed()) {
@@ -439,7 +464,7 @@ void UiSystem::navigate() {
 
 void UiSystem::beginFrame() {
     // Without a window nothing is drawn, so the boxes matter only to pointer and key input.
-    if (!window_ && pointerQueue_.empty() && !navigationKeyDown()) return;
+    if (!window_ && pointerQueue_.empty() && !navigationKeyDown() && !capturingKeys()) return;
     layout();
     const auto events = std::move(pointerQueue_);
     pointerQueue_.clear();

@@ -31,7 +31,9 @@ union SDL_Event;
 
 namespace eng {
 
+class Component;
 class Dropdown;
+enum class Key;
 class Engine;
 class GameObject;
 class Selectable;
@@ -112,6 +114,14 @@ public:
     bool arrowNavigation() const { return arrowNavigation_; }
     // Whether this frame's keys can move the focus or press (or a list is open).
     bool navigationKeyDown() const;
+    // Something on screen waiting for the player's next key or button (a rebinding row) takes the
+    // keys: from the frame after this call, the first key or button down in a frame goes to `take`
+    // in the input phase, and that frame's keys are consumed, so neither the widgets nor any
+    // component's Update (a back key, a restart key) see them. Overlays still come first. One at a
+    // time; a new one replaces the last. `owner` names the error boundary of `take`.
+    void captureKeys(Component& owner, std::function<void(Key)> take);
+    void releaseKeys(const Component& owner);  // ends `owner`'s capture, if it holds the keys
+    bool capturingKeys() const { return capture_.owner != nullptr; }
 
     // The last layout (see UiNode), the box an object got in it, and the widget a press at `at`
     // would reach (null when nothing usable is there or something else, an overlay too, shields it).
@@ -142,6 +152,7 @@ private:
     bool overlayPointer(const PointerEvent& e); // hands `e` to the overlays first; true when one took it
     bool overlayKeys();                         // the back key likewise; true when the widgets get no keys
     void navigate();
+    void giveCapturedKey();
     void draw();
     void awaitFonts();
     void uploadFontAtlas();
@@ -169,6 +180,11 @@ private:
     bool focusVisible_ = false;
     vec2 pointerAt_{-1.0f};
     std::function<void()> clickSound_;
+    struct Capture {
+        Component* owner = nullptr;
+        std::function<void(Key)> take;
+        long long armedAt = -1;  // the frame it began in, whose keys are not its own
+    } capture_;
     int pressDepth_ = 0;          // Presses under way
     bool pressClicked_ = false;   // the outermost one has played its click
     struct Layer {

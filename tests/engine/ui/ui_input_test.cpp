@@ -190,6 +190,32 @@ TEST_F(UiInput, KeysPassOverWidgetsUnderACardButNotUnderTheirOwnIcon) {
     EXPECT_EQ(focusedPath(), "Canvas/Panel/Volume");
 }
 
+// A wait for the player's next key (a rebinding row) gets it in the input phase: the focused
+// button is not pressed, and no component's Update sees the key; from the frame after it began.
+TEST_F(UiInput, AKeyCaptureTakesTheNextKeyBeforeTheWidgetsAndEveryUpdate) {
+    struct BackReader : eng::Component {
+        int backs = 0;
+        void Update() override { backs += engine().input().backPressed() ? 1 : 0; }
+    };
+    auto& reader = engine->scene().createObject("Reader").addComponent<BackReader>();
+    ui.setFocus(engine->scene().require("Canvas/Panel/Resume").getComponent<eng::Button>());
+    std::vector<eng::Key> taken;
+    ui.captureKeys(*probe, [&](eng::Key k) { taken.push_back(k); });
+    key(eng::Key::Return);
+    key(eng::Key::Escape);
+    EXPECT_EQ(taken, (std::vector<eng::Key>{eng::Key::Return, eng::Key::Escape}));
+    EXPECT_TRUE(probe->calls.empty());
+    EXPECT_EQ(reader.backs, 0);
+    ui.releaseKeys(reader);  // not the one holding the keys: nothing changes
+    EXPECT_TRUE(ui.capturingKeys());
+    ui.releaseKeys(*probe);
+    key(eng::Key::Escape);
+    key(eng::Key::Return);
+    EXPECT_EQ(reader.backs, 1);
+    EXPECT_EQ(take(), (Calls{"Say Resume", "Level 3", "Volume 0.25"}));
+    EXPECT_EQ(taken.size(), 2u);
+}
+
 TEST_F(UiInput, ArrowsMoveFocusByPlaceAndAFocusedSliderTakesLeftAndRight) {
     key(eng::Key::Down);
     EXPECT_EQ(focusedPath(), "Canvas/Hud/Pause");  // nothing focused: the first one

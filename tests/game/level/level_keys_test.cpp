@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/text.h"
 #include "game/level/gameplay_handler.h"
 #include "tests/game/focus_walk.h"
 #include "tests/game/level/level_fixture.h"
@@ -32,6 +33,9 @@ public:
     using LevelFixture::act;
     using LevelFixture::engine;
     using LevelFixture::level;
+    using LevelFixture::object;
+    using LevelFixture::shown;
+    using LevelFixture::timeScale;
 };
 
 struct Stack {
@@ -76,6 +80,28 @@ TEST_F(LevelKeys, TheFocusWalksOnlyThePanelOnTop) {
         const auto met = tabWalk(*this, 30);
         EXPECT_EQ(outside(met, s.roots), std::vector<std::string>{});
     }
+}
+
+// A keys page row waiting for its new key takes it before the level hears it: R, the restart
+// key, is refused as Retry's without restarting; Escape cancels, then leaves the page alone.
+TEST_F(LevelKeys, AKeysPageRowWaitingForAKeyTakesItBeforeTheLevel) {
+    start();
+    act("tap Escape");
+    press("Canvas/PausePanel/Card/Settings");
+    press("Canvas/SettingsPanel/Card/Keys");
+    const std::string keys = "Canvas/SettingsPanel/Card/KeyBindings";
+    press(keys + "/RowBoost");
+    act("tap R");
+    EXPECT_TRUE(shown(keys)) << "R restarted the level under the keys page";
+    EXPECT_EQ(timeScale(), 0.0f);
+    EXPECT_NE(object(keys + "/Message").getComponent<eng::Text>()->text.find("Retry"), std::string::npos);
+    act("tap Escape");
+    EXPECT_EQ(object(keys + "/Message").getComponent<eng::Text>()->text, "Unchanged");
+    EXPECT_TRUE(shown(keys));
+    act("tap Escape");
+    EXPECT_FALSE(shown(keys));
+    EXPECT_TRUE(shown("Canvas/SettingsPanel"));
+    EXPECT_TRUE(shown("Canvas/PausePanel"));
 }
 
 }  // namespace

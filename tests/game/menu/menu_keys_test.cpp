@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/action_map.h"
 #include "engine/platform/prefs_store.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/flow/saved_keys.h"
 #include "game/menu/menu_loading_screen.h"
@@ -102,6 +104,29 @@ TEST_F(MenuKeys, ALoadingScreenClosedEarlyStillFreesTheBackKeyOnTime) {
     EXPECT_FALSE(extraShown(2));
     act("tap Escape");
     EXPECT_EQ(shownPanel(), 1);
+}
+
+// A row of the keys page waiting for its new key takes the next one before the menu hears it:
+// Escape cancels the wait and leaves the settings open; Return becomes a binding, not a press.
+TEST_F(MenuKeys, AKeysPageRowWaitingForAKeyTakesItBeforeTheMenu) {
+    startMenu();
+    press("CornerButtons/Settings");
+    press("SettingsPanel/Card/Keys");
+    const std::string keys = "Canvas/SettingsPanel/Card/KeyBindings";
+    const auto before = engine().input().bindings();
+    press("SettingsPanel/Card/KeyBindings/RowHandbrake");
+    act("tap Escape");
+    EXPECT_TRUE(shown(keys)) << "the cancel also closed the settings";
+    EXPECT_EQ(object(keys + "/Message").getComponent<eng::Text>()->text, "Unchanged");
+    EXPECT_EQ(engine().input().bindings(), before);
+
+    ASSERT_EQ(focusedPath(engine()), keys + "/RowHandbrake");
+    act("tap Return");
+    act("tap Return");
+    EXPECT_TRUE(engine().input().bindings().bound(eng::Action::Handbrake, eng::Key::Return));
+    EXPECT_EQ(object(keys + "/Message").getComponent<eng::Text>()->text, "Handbrake is now Return");
+    act("tap Escape");
+    EXPECT_TRUE(shown("Canvas/SettingsPanel")) << "the back key goes back one panel at a time";
 }
 
 struct Stack {
