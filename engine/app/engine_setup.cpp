@@ -61,8 +61,9 @@ void provideRemoteConfig(Engine& engine, const ServicesDef& def) {
 
 void provideServices(Engine& engine, const ServicesDef& def) {
     const std::string& dataDir = engine.def().dataDir;
-    engine.provide(def.memoryStore || dataDir.empty() ? PrefsStore::openInMemory(engine.log())
-                                                      : PrefsStore::open(prefsFilePath(dataDir), engine.log()));
+    if (def.memoryStore || dataDir.empty()) engine.provide(PrefsStore::openInMemory(engine.log()));
+    else if (def.readOnlyStore) engine.provide(PrefsStore::openReadOnly(prefsFilePath(dataDir), engine.log()));
+    else engine.provide(PrefsStore::open(prefsFilePath(dataDir), engine.log()));
     engine.provide(std::make_unique<AppServices>(engine.log()));
     loadSavedInput(engine);
 

@@ -26,6 +26,7 @@ struct ServicesDef {
     // Where the remote switches are fetched from; empty: the settings file remote/remote_config.json.
     // The fetched values are kept in the data folder's remote_config.json, except with memoryStore.
     std::string remoteConfigUrl = "";
+    bool readOnlyStore = false;         // the saved store is read and never written (a replay of a run)
 };
 
 void provideServices(Engine& engine, const ServicesDef& def);
