@@ -39,11 +39,18 @@ namespace eng {
 void loadSavedInput(Engine& engine) {
     const auto* prefs = engine.find<PrefsStore>();
     if (!prefs) return;
-    if (prefs->hasKey(kKeyBindingsKey)) {
-        int faults = 0;
+    if (const auto kind = prefs->kindOf(kKeyBindingsKey); kind && *kind != PrefsStore::Kind::String) {
+        engine.log().warning(std::string("saved key bindings: the store holds ") +
+                             (*kind == PrefsStore::Kind::Int ? "an int" : "a float") + " under \"" +
+                             std::string(kKeyBindingsKey) + "\", not a line of bindings; every action keeps its default keys");
+    } else if (kind) {
+        std::vector<BindingFault> faults;
         engine.input().bindings() = ActionMap::parse(prefs->getString(kKeyBindingsKey), &faults);
-        if (faults > 0)
-            engine.log().warning("saved key bindings: " + std::to_string(faults) + " entries unreadable or in conflict; those keep their defaults");
+        for (const BindingFault& f : faults)
+            engine.log().warning("saved key bindings: " +
+                                 (f.action ? std::string(actionName(*f.action)) + ": the entry \"" + f.entry + "\" " + f.problem +
+                                                 "; it keeps its default keys"
+                                           : "the entry \"" + f.entry + "\" " + f.problem + "; left out"));
     }
     Rumble::in(engine).setEnabled(prefs->getString(kRumbleKey) != "OFF");
 }

@@ -336,6 +336,14 @@ std::string PrefsStore::getString(std::string_view key, std::string_view def) co
 
 bool PrefsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
+std::optional<PrefsStore::Kind> PrefsStore::kindOf(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    if (std::holds_alternative<int>(it->second)) return Kind::Int;
+    if (std::holds_alternative<float>(it->second)) return Kind::Float;
+    return Kind::String;
+}
+
 void PrefsStore::setInt(std::string_view key, int value) { write(key, value); }
 void PrefsStore::setFloat(std::string_view key, float value) { write(key, value); }
 void PrefsStore::setString(std::string_view key, std::string_view value) { write(key, std::string(value)); }

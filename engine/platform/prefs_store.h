@@ -55,6 +55,8 @@ public:
     float getFloat(std::string_view key, float def = 0.0f) const;
     std::string getString(std::string_view key, std::string_view def = "") const;
     bool hasKey(std::string_view key) const;  // present under any type
+    enum class Kind { Int, Float, String };
+    std::optional<Kind> kindOf(std::string_view key) const;  // the type of the value held; nothing when absent
 
     // Each write replaces the key's value, whatever type it held, and is committed to the file before
     // it returns (inside a Batch: when the batch ends). Floats keep their exact 32-bit value, NaN and
