@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -198,13 +199,15 @@ TEST_F(HeadlessRunner, AReplayWhoseDriveFailsEndsWhereTheGameStops) {
     EXPECT_LT(replay.at("compared_steps").get<int>(), 3000) << "the fall stops the drive before the recording ends";
 }
 
-// Every file of a folder with its bytes, to tell whether a run left the folder as it was.
-std::map<std::string, std::string> folderBytes(const std::filesystem::path& dir) {
-    std::map<std::string, std::string> files;
+// Every file of a folder but the log, with a hash of its bytes, to tell whether a run left the
+// folder as it was.
+std::map<std::string, size_t> folderBytes(const std::filesystem::path& dir) {
+    std::map<std::string, size_t> files;
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
         if (e.path().filename() == "tarvolt.log") continue;
         std::ifstream in(e.path(), std::ios::binary);
-        files[e.path().filename().string()] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        files[e.path().filename().string()] = std::hash<std::string>{}(bytes);
     }
     return files;
 }
@@ -256,7 +259,7 @@ TEST_F(HeadlessRunner, AReplayLeavesThePlayersStoreAsItWas) {
             EXPECT_EQ(r.status, 0) << all;
             EXPECT_NE(all.find("\"recorded_steps\":50"), std::string::npos) << all;
         }
-        EXPECT_EQ(folderBytes(data), before) << "the store's file is unchanged and nothing was made beside it";
+        EXPECT_EQ(folderBytes(data), before) << "the store's file is unchanged and nothing was kept beside it";
     }
     eng::Log log;
     log.setEchoToStderr(false);
