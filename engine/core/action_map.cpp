@@ -170,8 +170,8 @@ ActionMap ActionMap::parse(std::string_view text, std::vector<BindingFault>* fau
                 if (other == kActionCount) continue;
                 Entry* mine = entryOf(a);
                 Entry* theirs = entryOf(other);
-                // Both default is impossible: the defaults share no key.
                 Entry* out = !mine ? theirs : !theirs ? mine : (mine < theirs ? theirs : mine);
+                if (!out) continue;  // two defaults: they share no key, so this never happens
                 const size_t holder = out == mine ? other : a;
                 out->taken = false;
                 found.push_back({out->action, out->text,
