@@ -74,4 +74,10 @@ BoundedRead readBoundedFile(const std::string& path, std::size_t maxBytes) {
     return r;
 }
 
+std::string irregularFileAt(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? "" : std::string("unreadable (") + std::strerror(errno) + ")";
+    return S_ISREG(st.st_mode) ? "" : std::string("not a regular file (") + kindOf(st.st_mode) + ")";
+}
+
 }  // namespace eng

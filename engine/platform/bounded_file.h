@@ -31,4 +31,9 @@ struct BoundedRead {
 // At most `maxBytes` bytes of `path`; never throws.
 BoundedRead readBoundedFile(const std::string& path, std::size_t maxBytes);
 
+// For files another library opens (the store's SQLite file and its journals, the log): empty when
+// nothing is at `path` or it is a regular file (through links), else what is there instead,
+// "not a regular file (a FIFO)". Only looks; never opens anything.
+std::string irregularFileAt(const std::string& path);
+
 }  // namespace eng
