@@ -28,7 +28,9 @@ constexpr const char* kSchema =
     "  score INTEGER NOT NULL,"
     "  reached INTEGER NOT NULL,"
     "  PRIMARY KEY (leaderboard, player)"
-    ") STRICT, WITHOUT ROWID;";
+    ") STRICT, WITHOUT ROWID;"
+    // The board's order: its top rows and a player's place are read without sorting the board.
+    "CREATE INDEX IF NOT EXISTS games_scores_order ON games_scores(leaderboard, score DESC, reached);";
 
 // One prepared statement, finalised on every path out.
 class Statement {
