@@ -279,7 +279,10 @@ void RemoteConfig::writeKeptFile() {
     const std::string text = nlohmann::json(active_).dump();
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(keptFile_).parent_path(), ec);
-    FILE* f = std::fopen(temp.c_str(), "wb");
+    // A stale temporary (or a FIFO in its place, which opening for writing would wait on) goes
+    // first; the new one is created afresh.
+    std::filesystem::remove(temp, ec);
+    FILE* f = std::fopen(temp.c_str(), "wbx");
     bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
     ok = f && std::fflush(f) == 0 && ok;
     if (f) ok = std::fclose(f) == 0 && ok;

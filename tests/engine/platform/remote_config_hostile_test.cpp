@@ -124,3 +124,25 @@ TEST_F(RemoteConfigTest, TheLargestAcceptedDocumentIsKeptAndReadsBack) {
 }
 
 }  // namespace remotetest
+
+namespace remotetest {
+
+// A FIFO where the kept file's temporary goes: activating neither waits on it nor loses the values.
+TEST_F(RemoteConfigTest, AFifoInPlaceOfTheTemporaryDoesNotHoldTheWrite) {
+    ASSERT_EQ(mkfifo((keptPath() + ".tmp").c_str(), 0600), 0);
+    server.serve({200, R"({"interstitial_store": true})"});
+    auto rc = client(settings(server.url()), keptPath());
+    ASSERT_EQ(fetchAndWait(*rc).status, FetchStatus::Success);
+    auto activated = std::async(std::launch::async, [&] { return rc->activate(); });
+    if (activated.wait_for(5s) != std::future_status::ready) {
+        const int fd = ::open((keptPath() + ".tmp").c_str(), O_RDONLY | O_NONBLOCK);  // let the writer go
+        activated.wait();
+        if (fd >= 0) ::close(fd);
+        FAIL() << "the write waited on the FIFO";
+    }
+    EXPECT_TRUE(activated.get());
+    EXPECT_TRUE(client(settings(server.url()), keptPath())->getBool("interstitial_store"));
+    EXPECT_FALSE(fs::exists(keptPath() + ".tmp"));
+}
+
+}  // namespace remotetest

@@ -133,6 +133,24 @@ TEST(RunFile, WhatIsNoPlainRunFileIsRefusedUnread) {
     }
 }
 
+// A FIFO where the new best run's temporary goes: the write neither waits on it nor fails.
+TEST(RunFile, AFifoInPlaceOfTheTemporaryDoesNotHoldTheWrite) {
+    gametest::TempDir dir;
+    const std::string path = (dir.path() / "level0_car0.run").string();
+    ASSERT_EQ(mkfifo((path + ".tmp").c_str(), 0600), 0);
+    eng::Log log;
+    log.setEchoToStderr(false);
+    auto saved = std::async(std::launch::async, [&] { return game::saveRunFile(path, run(40), log); });
+    if (saved.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        const int fd = ::open((path + ".tmp").c_str(), O_RDONLY | O_NONBLOCK);  // let the writer go
+        saved.wait();
+        if (fd >= 0) ::close(fd);
+        FAIL() << "the write waited on the FIFO";
+    }
+    EXPECT_TRUE(saved.get());
+    EXPECT_TRUE(game::loadRunFile(path, 0, 0, 77, log));
+}
+
 TEST(RunFile, NoFileIsNoBestYetAndSaysNothing) {
     gametest::TempDir dir;
     eng::Log log;
