@@ -95,7 +95,14 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
         x.retryAfterSeconds = -1;
         return n;
     }
-    if (trimmed(line).empty()) return n;  // the end of the head
+    if (trimmed(line).empty()) {  // the end of a head: a final status other than 2xx is all there is to read
+        long status = 0;
+        curl_easy_getinfo(x.easy, CURLINFO_RESPONSE_CODE, &status);
+        if (status >= 200 && status <= 299) return n;
+        if (status >= 100 && status <= 199) return n;  // an interim reply; the final one follows
+        x.statusOnly = true;
+        return 0;
+    }
     if (++x.headerLines > HttpFetcher::kMaxHeaderCount) {
         x.headRefused = "more than " + std::to_string(HttpFetcher::kMaxHeaderCount) + " header lines";
         return 0;
@@ -109,12 +116,6 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto& x = *static_cast<Exchange*>(user);
     const std::size_t n = size * count;
-    long status = 0;
-    curl_easy_getinfo(x.easy, CURLINFO_RESPONSE_CODE, &status);
-    if (status < 200 || status > 299) {  // only its status and headers count: stop here
-        x.statusOnly = true;
-        return 0;
-    }
     if (x.body.size() + n > x.maxBytes) {
         x.bodyTooLarge = true;
         return 0;
@@ -211,7 +212,8 @@ FetchReply HttpFetcher::fetchHttp(const std::string& url, FetchAbort& abort) con
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     std::error_code ec;
     if (std::filesystem::exists(kSystemTrustStore, ec)) curl_easy_setopt(e, CURLOPT_CAINFO, kSystemTrustStore);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes_));
+    // No CURLOPT_MAXFILESIZE: libcurl would refuse a refusal (a 429 or 503 announcing a large body)
+    // at its Content-Length, before its status and Retry-After are read; onBody bounds the body.
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &x);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
@@ -243,14 +245,21 @@ FetchReply HttpFetcher::fetchHttp(const std::string& url, FetchAbort& abort) con
 
     if (abandoned) return failed("abandoned");
     if (!x.headRefused.empty()) return failed("the reply was refused: " + x.headRefused);
-    if (x.bodyTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+    long status = 0;
+    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+    if (x.statusOnly) {
+        reply.kind = FetchReply::Kind::HttpStatus;
+        reply.status = static_cast<int>(status);
+        reply.retryAfterSeconds = x.retryAfterSeconds;
+        reply.error = "'" + url + "' answered HTTP " + std::to_string(status);
+        return reply;
+    }
+    if (x.bodyTooLarge) {
         reply.kind = FetchReply::Kind::TooLarge;
         reply.error = "the reply of '" + url + "' is larger than " + std::to_string(maxBytes_) + " bytes";
         return reply;
     }
-    long status = 0;
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
-    if (result != CURLE_OK && !x.statusOnly) {
+    if (result != CURLE_OK) {
         if (result == CURLE_OPERATION_TIMEDOUT) return failed("no whole reply within " + secondsText(deadline) + " s");
         // libcurl's own bound on one header line, met before the line reaches our callback.
         if (result == CURLE_OUT_OF_MEMORY && x.body.empty())
@@ -258,12 +267,6 @@ FetchReply HttpFetcher::fetchHttp(const std::string& url, FetchAbort& abort) con
         return failed(errors[0] ? std::string(errors) : std::string(curl_easy_strerror(result)));
     }
     reply.status = static_cast<int>(status);
-    if (status < 200 || status > 299) {
-        reply.kind = FetchReply::Kind::HttpStatus;
-        reply.retryAfterSeconds = x.retryAfterSeconds;
-        reply.error = "'" + url + "' answered HTTP " + std::to_string(status);
-        return reply;
-    }
     reply.kind = FetchReply::Kind::Ok;
     reply.body = std::move(x.body);
     return reply;

@@ -121,6 +121,31 @@ TEST(HttpFetcher, AFloodingHeadIsDroppedEarly) {
     }
 }
 
+// A refusal is its status line and headers: a body that is huge, or that never comes, is not waited for.
+TEST(HttpFetcher, AStatusOtherThan2xxIsReadFromItsHeadAlone) {
+    struct Case {
+        const char* name;
+        std::string head;
+    };
+    const Case cases[] = {
+        {"a body far past the limit", "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 30\r\nContent-Length: 50000000\r\n\r\n"},
+        {"a body that never comes", "HTTP/1.1 429 Too Many Requests\r\nRetry-After: 30\r\nContent-Length: 100\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hostile::Server server([&](hostile::Peer& p) {
+            p.send(c.head);
+            p.trickle(std::string(100, 'x'), 100ms, 10s);
+        });
+        const auto start = Clock::now();
+        const eng::FetchReply reply = eng::HttpFetcher(5, 1u << 20).fetch(server.url());
+        EXPECT_LT(Clock::now() - start, 4s) << "waited for the body";
+        EXPECT_EQ(reply.kind, eng::FetchReply::Kind::HttpStatus) << reply.error;
+        EXPECT_DOUBLE_EQ(reply.retryAfterSeconds, 30);
+        EXPECT_TRUE(reply.body.empty());
+    }
+}
+
 TEST(HttpFetcher, AFetchUnderWayIsAbandonedAtOnce) {
     hostile::Server server([](hostile::Peer& p) {
         p.send("HTTP/1.1 200 OK\r\n");
