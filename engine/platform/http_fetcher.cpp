@@ -206,6 +206,9 @@ FetchReply HttpFetcher::fetchHttp(const std::string& url, FetchAbort& abort) con
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_PROXY, "");  // the environment's proxy settings are not followed
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // A name still being resolved when the transfer ends (the deadline, abandon()) is left to its
+    // resolver thread rather than waited for: a slow DNS server must not hold the game either.
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, deadlineMs);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, deadlineMs);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
