@@ -9,13 +9,15 @@
 // read by anyone) and active (what getBool reads). activate() makes the fetched values the active
 // ones and keeps them in <data folder>/remote_config.json (written to a temporary file and renamed
 // over the old one, so a kill leaves the old or the new file, never half of one); the next launch's
-// client reads that file when it is created, before its own fetch can have completed.
+// client reads that file when it is created, before its own fetch can have completed. The kept
+// file is written compactly, never longer than the document accepted, so it always reads back.
 //
 // Failure paths, each one log line naming the URL or file, none of them throws:
 // - the settings file missing or malformed: loadRemoteConfigSettings returns no URL; fetch() then
 //   fails with reason Error;
-// - no connection, a timeout, a refused certificate, an unreadable file, any HTTP status other than
-//   2xx and 429/503: reason Error;
+// - no connection, the fetch's deadline (timeoutSeconds for the whole exchange) passed, a refused
+//   certificate, a reply whose head passes the fetcher's caps (see http_fetcher.h), an unreadable
+//   file, any HTTP status other than 2xx and 429/503: reason Error;
 // - 429 or 503: reason Throttled; no request is sent before the end of throttling, which is now plus
 //   the Retry-After seconds, or plus the minimum fetch interval when the header is absent or a date,
 //   at most kMaxThrottleSeconds in either case;
