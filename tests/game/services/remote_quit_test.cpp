@@ -2,6 +2,7 @@
 // trickles its reply a byte at a time, far slower than any deadline: the last frame, or a signal,
 // ends the process at once; the fetch is abandoned, not waited for.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -40,18 +41,38 @@ fs::path assetsFetchingFrom(const fs::path& root, const std::string& url) {
     return assets;
 }
 
-pid_t spawnGame(std::vector<std::string> args) {
+// The game with its standard output on a pipe (`out`), so the test sees when the summary line,
+// written after the last frame, arrives.
+pid_t spawnGame(std::vector<std::string> args, int& out) {
     args.insert(args.begin(), kGame);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&files, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&files, fds[0]);
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, kGame, &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
+    close(fds[1]);
+    out = fds[0];
     return rc == 0 ? pid : -1;
+}
+
+// Waits until the game writes its summary line; false when it does not within `limit`.
+bool summaryWritten(int out, std::chrono::seconds limit) {
+    const auto end = Clock::now() + limit;
+    while (Clock::now() < end) {
+        pollfd p{out, POLLIN, 0};
+        if (poll(&p, 1, 20) > 0) {
+            char buf[256];
+            return read(out, buf, sizeof buf) > 0;
+        }
+    }
+    return false;
 }
 
 // The process's exit status, or -1 after killing it when it outlives `limit` (a hang).
@@ -69,33 +90,59 @@ int waitAtMost(pid_t pid, std::chrono::seconds limit) {
     return status;
 }
 
-TEST(RemoteQuit, TheGameEndsOnTimeWhileAFetchTrickles) {
-    ASSERT_TRUE(fs::exists(kGame)) << "build the tarvolt target first";
-    for (const bool bySignal : {false, true}) {
-        SCOPED_TRACE(bySignal ? "SIGTERM" : "the last frame");
-        hostile::Server server([](hostile::Peer& p) {
-            p.send("HTTP/1.1 200 OK\r\n");
-            p.trickle("X-Slow: " + std::string(6000, 'a'), 10ms, 60s);  // a minute, unless the client hangs up
-        });
-        TempDir dir;
-        const fs::path assets = assetsFetchingFrom(dir.path(), server.url());
-        // By the signal: a run that would go on for hours, stopped once the request is in. By the
-        // last frame: a run of a few seconds of frames, long after the request went out.
-        const pid_t pid = spawnGame({"--headless", "--scene", "0", "--frames", bySignal ? "100000000" : "300", "--quiet",
-                                     "--assets", assets.string(), "--data-dir", (dir.path() / "data").string()});
-        ASSERT_GT(pid, 0);
+struct Ended {
+    int requestsByThen = 0;  // the server's requests when the game's last frame or the signal came
+    int status = -1;
+    Clock::duration after{};  // from that moment to the process's end
+};
+
+// A run of the game fetching from `server`, ended by its last frame (`frames`) or, with frames 0,
+// by SIGTERM once the request is in.
+Ended runAgainst(const hostile::Server& server, const fs::path& root, long long frames) {
+    const fs::path assets = assetsFetchingFrom(root, server.url());
+    int out = -1;
+    const pid_t pid = spawnGame({"--headless", "--scene", "0", "--frames", std::to_string(frames > 0 ? frames : 100000000), "--quiet",
+                                 "--assets", assets.string(), "--data-dir", (root / "data").string()},
+                                out);
+    Ended e;
+    if (pid <= 0) return e;
+    if (frames > 0) {
+        summaryWritten(out, 60s);
+    } else {
         const auto asked = Clock::now() + 20s;
         while (server.requests() == 0 && Clock::now() < asked) std::this_thread::sleep_for(2ms);
-        ASSERT_EQ(server.requests(), 1) << "the game never asked for its switches";
-        const auto from = Clock::now();
-        if (bySignal) {
-            ASSERT_EQ(kill(pid, SIGTERM), 0);
+        kill(pid, SIGTERM);
+    }
+    e.requestsByThen = server.requests();
+    const auto from = Clock::now();
+    e.status = waitAtMost(pid, 10s);
+    e.after = Clock::now() - from;
+    close(out);
+    return e;
+}
+
+TEST(RemoteQuit, TheGameEndsOnTimeWhileAFetchTrickles) {
+    ASSERT_TRUE(fs::exists(kGame)) << "build the tarvolt target first";
+    const hostile::Server::Script trickle = [](hostile::Peer& p) {
+        p.send("HTTP/1.1 200 OK\r\n");
+        p.trickle("X-Slow: " + std::string(6000, 'a'), 10ms, 60s);  // a minute, unless the client hangs up
+    };
+    for (const bool bySignal : {false, true}) {
+        SCOPED_TRACE(bySignal ? "SIGTERM" : "the last frame");
+        Ended e;
+        // Headless frames are quick: a run whose frames all pass before its request goes out shows
+        // nothing, so such a run is repeated ten times longer.
+        for (long long frames = bySignal ? 0 : 20000; e.requestsByThen == 0 && frames <= 20'000'000; frames *= 10) {
+            hostile::Server server(trickle);
+            TempDir dir;
+            e = runAgainst(server, dir.path(), frames);
+            ASSERT_NE(e.status, -1) << "the process waited for the fetch";
+            if (bySignal) break;
         }
-        const int status = waitAtMost(pid, 10s);
-        ASSERT_NE(status, -1) << "the process waited for the fetch";
-        EXPECT_LT(Clock::now() - from, 5s);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), bySignal ? 128 + SIGTERM : 0);
+        ASSERT_EQ(e.requestsByThen, 1) << "the game never asked for its switches";
+        EXPECT_LT(e.after, 5s);
+        ASSERT_TRUE(WIFEXITED(e.status));
+        EXPECT_EQ(WEXITSTATUS(e.status), bySignal ? 128 + SIGTERM : 0);
     }
 }
 
