@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/vehicle/guide_line.h"
+
 namespace game {
 
 bool coinStarEarned(int coinsCollected, int coinsCounted) {
@@ -49,6 +51,15 @@ int nearestCoin(vec3 from, std::span<const vec3> coins) {
         }
     }
     return index;
+}
+
+Placement respawnPlacement(vec3 coin, std::span<const vec3> line) {
+    if (line.empty()) return {coin, eng::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+    const eng::LinePlace at = eng::nearestOnLine(line, coin);
+    const vec3 d = eng::directionOnLine(line, at);
+    const float yaw = glm::degrees(std::atan2(d.x, d.z));
+    const float pitch = glm::degrees(std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)));
+    return {vec3(at.point.x, coin.y, at.point.z), eng::eulerDegrees({pitch, yaw, 0.0f})};
 }
 
 std::string wholeNumber(float v) {
