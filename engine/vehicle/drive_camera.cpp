@@ -41,8 +41,11 @@ quat lookAt(vec3 from, vec3 to, float yaw = 0.0f) {
     return eulerDegrees({pitch, yaw, 0.0f});
 }
 
-constexpr size_t kGuideWindow = 40;  // segments searched ahead of the last place, about 120 m of a track
-constexpr size_t kGuideBack = 4;     // and behind it, for a vehicle that rolled back
+// Segments searched from the last place: a track's points lie a few metres apart and a car covers
+// at most a metre or two a frame, so a short window keeps up; a car found beyond the line's reach
+// is searched for along all of it.
+constexpr size_t kGuideWindow = 12;
+constexpr size_t kGuideBack = 3;     // of them behind the last place, for a vehicle that rolled back
 
 }  // namespace
 
@@ -67,6 +70,12 @@ void DriveCamera::setCameraMode(int mode) {
     }
     if (mode != mode_) shotStarted_ = false;
     mode_ = mode;
+}
+
+void DriveCamera::setGuideLine(std::vector<vec3> points) {
+    guide_ = std::move(points);
+    guideLengths_ = segmentLengths(guide_);
+    guideFrom_ = 0;
 }
 
 VehicleController* DriveCamera::vehicle() {
@@ -141,7 +150,7 @@ float DriveCamera::turnIntoRoad(vec3 at, float heading, bool relocate) {
     if (relocate || place.distance > guideReach) place = nearestOnLine(guide_, at);
     guideFrom_ = place.segment > kGuideBack ? place.segment - kGuideBack : 0;
     if (place.distance > guideReach) return 0.0f;
-    const LinePlace ahead = alongLine(guide_, place, lookAheadMin + lookAheadTime * speedKmh_ / 3.6f);
+    const LinePlace ahead = alongLine(guide_, place, lookAheadMin + lookAheadTime * speedKmh_ / 3.6f, guideLengths_);
     const vec3 d = ahead.point - at;
     if (d.x * d.x + d.z * d.z < 1.0f) return 0.0f;
     const float turn = turnBetween(heading, glm::degrees(std::atan2(d.x, d.z)));

@@ -72,10 +72,7 @@ public:
     void setHeight(float metres) { height = metres; }
     void setAngle(float degrees) { angle = degrees; }
     // The line the vehicle is meant to follow, world metres in driving order; empty: none.
-    void setGuideLine(std::vector<vec3> points) {
-        guide_ = std::move(points);
-        guideFrom_ = 0;
-    }
+    void setGuideLine(std::vector<vec3> points);
     const std::vector<vec3>& guideLine() const { return guide_; }
     // Whether the rig holds still watching a fall (this frame).
     bool watchingFall() const { return watching_; }
@@ -111,6 +108,7 @@ private:
     float groundY_ = 0.0f;     // metres: the vehicle's height when its wheels last touched
     bool watching_ = false;
     std::vector<vec3> guide_;
+    std::vector<float> guideLengths_;  // metres of each segment of guide_
     size_t guideFrom_ = 0;     // the guide segment the next search starts from
 };
 

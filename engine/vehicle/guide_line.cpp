@@ -1,6 +1,7 @@
 #include "engine/vehicle/guide_line.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -11,25 +12,31 @@ LinePlace nearestOnLine(std::span<const vec3> line, vec3 p, size_t from, size_t 
     const size_t segments = line.size() - 1;
     from = std::min(from, segments - 1);
     const size_t end = count == 0 ? segments : std::min(segments, from + count);
+    // Squared distances while searching (it runs every frame): one root for the winner.
+    float bestSq = 1e30f;
     for (size_t i = from; i < end; ++i) {
         const vec3 a = line[i], ab = line[i + 1] - a;
         const float len2 = glm::dot(ab, ab);
         const float t = len2 > 1e-12f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-        const vec3 q = a + ab * t;
-        const float d = glm::distance(p, q);
-        if (d < best.distance) best = {i, t, q, d};
+        const vec3 q = a + ab * t, e = p - q;
+        const float dSq = glm::dot(e, e);
+        if (dSq < bestSq) {
+            bestSq = dSq;
+            best = {i, t, q, 0.0f};
+        }
     }
+    best.distance = std::sqrt(bestSq);
     return best;
 }
 
-LinePlace alongLine(std::span<const vec3> line, const LinePlace& start, float metres) {
+LinePlace alongLine(std::span<const vec3> line, const LinePlace& start, float metres, std::span<const float> lengths) {
     if (line.size() < 2) return start;
     LinePlace at = start;
     at.segment = std::min(at.segment, line.size() - 2);
     float left = std::max(0.0f, metres);
     for (;;) {
         const vec3 a = line[at.segment], b = line[at.segment + 1];
-        const float len = glm::distance(a, b);
+        const float len = at.segment < lengths.size() ? lengths[at.segment] : glm::distance(a, b);
         const float rest = len * (1.0f - at.t);
         if (left <= rest || at.segment + 2 >= line.size()) {
             at.t = len > 1e-6f ? std::min(1.0f, at.t + left / len) : 1.0f;
@@ -40,6 +47,12 @@ LinePlace alongLine(std::span<const vec3> line, const LinePlace& start, float me
         ++at.segment;
         at.t = 0.0f;
     }
+}
+
+std::vector<float> segmentLengths(std::span<const vec3> line) {
+    std::vector<float> out;
+    for (size_t i = 0; i + 1 < line.size(); ++i) out.push_back(glm::distance(line[i], line[i + 1]));
+    return out;
 }
 
 vec3 directionOnLine(std::span<const vec3> line, const LinePlace& at) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <span>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -26,8 +27,11 @@ struct LinePlace {
 LinePlace nearestOnLine(std::span<const vec3> line, vec3 p, size_t from = 0, size_t count = 0);
 
 // The place `metres` further along `line` from `start` (metres measured along the segments); it
-// stops at the line's last point.
-LinePlace alongLine(std::span<const vec3> line, const LinePlace& start, float metres);
+// stops at the line's last point. `lengths`, when given, holds each segment's length (segmentLengths),
+// sparing a root per segment for a caller that walks the same line every frame.
+LinePlace alongLine(std::span<const vec3> line, const LinePlace& start, float metres, std::span<const float> lengths = {});
+// The length of each segment of `line`, metres (one fewer than the points).
+std::vector<float> segmentLengths(std::span<const vec3> line);
 
 // The unit direction of travel of the segment `at` lies on; +Z for a line of fewer than two
 // distinct points.

@@ -46,7 +46,12 @@ TEST(GuideLine, AlongGoesRoundCornersAndStopsAtTheEnd) {
         float metres;
         vec3 point;
     } cases[] = {{0.0f, {0, 0, 5}}, {3.0f, {0, 0, 8}}, {8.0f, {3, 0, 10}}, {15.0f, {10, 0, 10}}, {100.0f, {10, 0, 10}}, {-5.0f, {0, 0, 5}}};
-    for (const auto& c : cases) EXPECT_NEAR(glm::distance(alongLine(kCorner, start, c.metres).point, c.point), 0.0f, 1e-5f) << c.metres;
+    const std::vector<float> lengths = segmentLengths(kCorner);
+    EXPECT_EQ(lengths, (std::vector<float>{10.0f, 10.0f}));
+    for (const auto& c : cases) {
+        EXPECT_NEAR(glm::distance(alongLine(kCorner, start, c.metres).point, c.point), 0.0f, 1e-5f) << c.metres;
+        EXPECT_NEAR(glm::distance(alongLine(kCorner, start, c.metres, lengths).point, c.point), 0.0f, 1e-5f) << c.metres;
+    }
 }
 
 TEST(GuideLine, DirectionIsTheSegmentsOrTheNextOneThatHasOne) {
