@@ -89,17 +89,18 @@ VehicleController* DriveCamera::vehicle() {
     return found;
 }
 
-void DriveCamera::LateUpdate() {
+void DriveCamera::LateUpdate() { place(engine().time().deltaTime, false); }
+
+void DriveCamera::place(float dt, bool afresh) {
     VehicleController* car = vehicle();
     const GameObject* followed = target ? target : (car ? &car->gameObject() : nullptr);
     if (!followed) return;
-    const float dt = engine().time().deltaTime;
     if (mode_ == kCinematic) {
-        orbit(*followed, dt, !shotStarted_);
+        orbit(*followed, dt, afresh || !shotStarted_);
         return;
     }
     lookingBack_ = reverseView_ && car && car->direction() == TravelDirection::Backward;
-    follow(*followed, car, dt, !placed_);
+    follow(*followed, car, dt, afresh || !placed_);
 }
 
 DrawnPose DriveCamera::drawnPoseOf(const GameObject& car) const {
@@ -114,8 +115,8 @@ void DriveCamera::follow(const GameObject& car, const VehicleController* control
     if (dt > 0.0f) {
         // A jump no driving makes in a frame is a placement by code: start again behind the car.
         if (placed_ && glm::distance(t.position, lastSeen_) > DrawInterpolation::kTeleportMetres) snap = true;
-        lastSeen_ = t.position;
     }
+    if (dt > 0.0f || snap) lastSeen_ = t.position;
     const float kmh = controller ? controller->speedKmh() : 0.0f;
     speedKmh_ = snap ? kmh : speedKmh_ + (kmh - speedKmh_) * rate(3.0f, dt);
     if (snap || !controller || controller->wheelsOnGround() > 0) {

@@ -74,6 +74,10 @@ public:
     // The line the vehicle is meant to follow, world metres in driving order; empty: none.
     void setGuideLine(std::vector<vec3> points);
     const std::vector<vec3>& guideLine() const { return guide_; }
+    // Puts the rig behind its vehicle at once, as for a vehicle just come: for code that has moved
+    // the vehicle after this frame's LateUpdate (a respawn from an ad's result), so that the frame
+    // drawn next already shows it.
+    void placeBehind() { place(0.0f, true); }
     // Whether the rig holds still watching a fall (this frame).
     bool watchingFall() const { return watching_; }
 
@@ -83,6 +87,7 @@ public:
 
 private:
     VehicleController* vehicle();
+    void place(float dt, bool afresh);
     DrawnPose drawnPoseOf(const GameObject& car) const;
     void follow(const GameObject& car, const VehicleController* controller, float dt, bool snap);
     float turnIntoRoad(vec3 at, float heading, bool relocate);

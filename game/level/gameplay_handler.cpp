@@ -344,6 +344,9 @@ void GameplayHandler::Respawn() {
     }
     // The lifted coin's volume is static: the physics world takes its new place at once.
     if (auto* physics = engine().find<eng::PhysicsWorld>()) physics->syncTransforms();
+    // The video's result may come after the camera has moved for this frame: the frame drawn next
+    // shows the car from behind, not the place it fell to.
+    placeDriveCameraBehind(engine());
 }
 
 void GameplayHandler::NOVideoFound() { show(noVideoFound, true); }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/ads/ad_networks.h"
+#include "engine/vehicle/drive_camera.h"
 #include "engine/platform/ads/ad_types.h"
 #include "engine/platform/ads/scripted_primary_network.h"
 #include "engine/platform/ads/scripted_video_network.h"
@@ -101,6 +103,36 @@ TEST_F(LevelFailure, FallFreezesTheVehicleAndAWatchedVideoRespawnsItAtTheNearest
     teleport({coinWas.x, failVolumeTop() - 1.0f, coinWas.z});
     ASSERT_TRUE(runUntil([&] { return shown(kOffer); }, 5));
     EXPECT_GT(countdown().totalTime, 9.9f);
+}
+
+// On the game's own house networks the video's result comes late in a frame, after the camera
+// has moved: the frame drawn then already shows the respawned car, from behind.
+TEST_F(LevelFailure, OnTheHouseNetworksTheFrameDrawnAfterTheVideoShowsTheRespawnedCar) {
+    makeEngine("", true);
+    loadLevel(0);
+    auto& video = engine().get<eng::AdNetworks>().video();
+    ASSERT_TRUE(runUntil([&] { return video.isReady(); }, 20 * 50)) << "the house video never loaded";
+    const eng::vec3 c = level().coins.at(4)->transform().position();
+    teleport({c.x, failVolumeTop() + 2.0f, c.z});
+    ASSERT_TRUE(runUntil([&] { return shown(kOffer); }, 60));
+    bool offerDrawn = true, checked = false;
+    engine().setPhaseObserver([&](eng::FramePhase p) {
+        if (p != eng::FramePhase::Render) return;
+        const bool offer = shown(kOffer);
+        if (offerDrawn && !offer) {
+            checked = true;
+            const eng::GameObject& rig = engine().scene().requireObjectOfType<eng::DriveCamera>().gameObject();
+            const eng::vec3 toCar = vehicle().transform().position() - rig.transform().position();
+            EXPECT_LT(glm::length(toCar), 20.0f);
+            EXPECT_GT(glm::dot(glm::normalize(toCar), rig.transform().forward()), 0.9f) << "the camera looks at the car";
+            EXPECT_GT(glm::dot(glm::normalize(toCar), vehicle().transform().forward()), 0.5f) << "from behind it";
+        }
+        offerDrawn = offer;
+    });
+    act(kWatch);
+    ASSERT_TRUE(runUntil([&] { return checked; }, 30 * 50)) << "the video never finished";
+    engine().setPhaseObserver(nullptr);
+    EXPECT_EQ(logged("info: Finished"), 1);
 }
 
 TEST_F(LevelFailure, RespawnTiesGoToTheLaterCoinAndCollectedCoinsCount) {
