@@ -1,6 +1,8 @@
 // What a button naming an action's keys says, from the bindings as they stand.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/input.h"
 #include "game/driving/action_keys_label.h"
 
@@ -16,10 +18,10 @@ TEST(ActionKeysLabel, NamesTheFirstKeyAndTheControllersButton) {
     ASSERT_TRUE(map.bind(eng::Action::Retry, eng::Key::PadBack).ok);
     EXPECT_EQ(game::actionKeysCaption(map, eng::Action::Retry, "Retry"), "Retry (F5)");
     EXPECT_EQ(game::padButtonHint(map, eng::Action::Retry), "or Back on a controller");
-    // A saved line may leave an action on its controller button alone: the caption then stands alone.
-    int faults = 0;
+    // A saved line may hold an action on its controller button alone: the caption then stands alone.
+    std::vector<eng::BindingFault> faults;
     const eng::ActionMap padOnly = eng::ActionMap::parse("Retry=PadLB", &faults);
-    ASSERT_EQ(faults, 0);
+    ASSERT_TRUE(faults.empty());
     EXPECT_EQ(game::actionKeysCaption(padOnly, eng::Action::Retry, "Retry"), "Retry");
     EXPECT_EQ(game::padButtonHint(padOnly, eng::Action::Retry), "or LB on a controller");
 }
