@@ -112,10 +112,8 @@ DrawnPose DriveCamera::drawnPoseOf(const GameObject& car) const {
 
 void DriveCamera::follow(const GameObject& car, const VehicleController* controller, float dt, bool snap) {
     const DrawnPose t = drawnPoseOf(car);
-    if (dt > 0.0f) {
-        // A jump no driving makes in a frame is a placement by code: start again behind the car.
-        if (placed_ && glm::distance(t.position, lastSeen_) > DrawInterpolation::kTeleportMetres) snap = true;
-    }
+    // A jump no driving makes in a frame is a placement by code: start again behind the car.
+    if (dt > 0.0f && placed_ && glm::distance(t.position, lastSeen_) > DrawInterpolation::kTeleportMetres) snap = true;
     if (dt > 0.0f || snap) lastSeen_ = t.position;
     const float kmh = controller ? controller->speedKmh() : 0.0f;
     speedKmh_ = snap ? kmh : speedKmh_ + (kmh - speedKmh_) * rate(3.0f, dt);
