@@ -32,6 +32,9 @@ public:
     // Never throws. Redirects are not followed (a 3xx is a HttpStatus reply).
     FetchReply fetch(const std::string& url) const;
 
+    double timeoutSeconds() const { return timeoutSeconds_; }
+    std::size_t maxBytes() const { return maxBytes_; }
+
 private:
     FetchReply fetchFile(const std::string& path) const;
     FetchReply fetchHttp(const std::string& url) const;

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/prefs_file.h"
+#include "engine/platform/store_persistence.h"
 
 namespace eng {
 
@@ -346,6 +347,7 @@ bool PrefsStore::save() {
     failing_ = false;
     mayWait_ = true;
     unsaved_.clear();
+    persistDataFolder();
     return true;
 }
 

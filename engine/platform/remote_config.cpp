@@ -34,10 +34,6 @@ std::string utcText(double epochSeconds) {
     return text;
 }
 
-struct RemoteConfig::Reply {
-    FetchReply fetched;
-};
-
 RemoteConfigSettings loadRemoteConfigSettings(const std::string& path, Log& log) {
     RemoteConfigSettings settings;
     std::ifstream in(path);
@@ -122,9 +118,7 @@ RemoteConfig::RemoteConfig(Log& log, RemoteConfigSettings settings, std::string 
     readKeptFile();
 }
 
-RemoteConfig::~RemoteConfig() {
-    if (worker_.joinable()) worker_.join();
-}
+RemoteConfig::~RemoteConfig() = default;  // a request in flight is waited for
 
 void RemoteConfig::checkDependencies(DependencyDone done) {
     const DependencyStatus status = dependencyCheck_ ? dependencyCheck_() : DependencyStatus::Available;
@@ -132,7 +126,7 @@ void RemoteConfig::checkDependencies(DependencyDone done) {
 }
 
 void RemoteConfig::fetch(double cacheExpirationSeconds, FetchDone done) {
-    if (worker_.joinable()) {  // a request is in flight: share its result
+    if (inFlight_) {  // a request is in flight: share its result
         if (done) waitingFetches_.push_back(std::move(done));
         return;
     }
@@ -159,35 +153,23 @@ void RemoteConfig::fetch(double cacheExpirationSeconds, FetchDone done) {
     lastRequestTime_ = t;
     ++requestsStarted_;
     const HttpFetcher fetcher(settings_.timeoutSeconds, kMaxDocumentBytes);
-    worker_ = std::thread([this, fetcher, url = settings_.url] {
-        auto reply = std::make_unique<Reply>(Reply{fetcher.fetch(url)});
-        const std::lock_guard lock(mutex_);
-        reply_ = std::move(reply);
-    });
+    inFlight_ = PendingFetch::start(fetcher, settings_.url);
 }
 
-bool RemoteConfig::resultWaiting() const {
-    const std::lock_guard lock(mutex_);
-    return reply_ != nullptr;
-}
+bool RemoteConfig::resultWaiting() const { return inFlight_ && inFlight_->ready(); }
 
 void RemoteConfig::poll() {
-    std::unique_ptr<Reply> reply;
-    {
-        const std::lock_guard lock(mutex_);
-        reply = std::move(reply_);
-    }
-    if (reply) {
-        worker_.join();
-        finishFetch(*reply);
+    if (inFlight_ && inFlight_->ready()) {
+        const FetchReply reply = *inFlight_->take();
+        inFlight_.reset();
+        finishFetch(reply);
     }
     auto due = std::move(due_);
     due_.clear();
     for (auto& run : due) run();
 }
 
-void RemoteConfig::finishFetch(const Reply& reply) {
-    const FetchReply& r = reply.fetched;
+void RemoteConfig::finishFetch(const FetchReply& r) {
     switch (r.kind) {
         case FetchReply::Kind::Ok: {
             std::string why;

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include "engine/core/engine.h"
 #include "engine/render/render_system.h"
@@ -74,7 +74,7 @@ bool UiSystem::attachWindow(SDL_Window* window, void* glContext) {
         imgui_ = nullptr;
         return false;
     }
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplOpenGL3_Init(gl::shaderVersion())) {
         engine_.log().error("ui: Dear ImGui's OpenGL 3 back end did not start; the UI is not drawn");
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext(imgui_);
@@ -84,12 +84,15 @@ bool UiSystem::attachWindow(SDL_Window* window, void* glContext) {
     window_ = window;
     // The glyphs take tens of milliseconds to rasterise and nothing needs them before the first
     // UI frame, so they are made while the rest of the engine starts.
-    fontBake_ = std::thread([atlas = io.Fonts] { atlas->Build(); });
+    fontBake_ = BackgroundTask([atlas = io.Fonts] {
+        atlas->Build();
+        return true;
+    });
     return true;
 }
 
 void UiSystem::awaitFonts() {
-    if (fontBake_.joinable()) fontBake_.join();
+    fontBake_.finish();
 }
 
 void UiSystem::uploadFontAtlas() {
@@ -97,6 +100,11 @@ void UiSystem::uploadFontAtlas() {
     // times the coverage it holds). It is handed a one-texel stand-in to make its own texture from,
     // which is then replaced by a one-channel texture that reads as white with the coverage as alpha.
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    if (!gl::hasTextureSwizzle()) {
+        // WebGL has no swizzles to read one channel as white with alpha: the back end's RGBA it is.
+        ImGui_ImplOpenGL3_NewFrame();
+        return;
+    }
     unsigned char* alpha = nullptr;
     int width = 0, height = 0;
     atlas.GetTexDataAsAlpha8(&alpha, &width, &height);
@@ -114,8 +122,10 @@ void UiSystem::uploadFontAtlas() {
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));

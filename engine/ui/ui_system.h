@@ -13,12 +13,12 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unordered_set>
 #include <vector>
 
 
 #include "engine/core/service.h"
+#include "engine/platform/task_runner.h"
 #include "engine/ui/ui_fonts.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_overlay.h"
@@ -137,7 +137,7 @@ private:
     UiSystemDef def_;
     UiTheme theme_;
     UiFonts fonts_;
-    std::thread fontBake_;  // rasterises the atlas; nothing touches ImGui until it is joined
+    BackgroundTask fontBake_;  // rasterises the atlas; nothing touches ImGui until it has finished
     unsigned fontTexture_ = 0;  // GL name of the atlas: one byte a texel, not the back end's four
     vec2 screen_;
     std::vector<UiNode> nodes_;
