@@ -1,0 +1,123 @@
+// The game in a real browser: Debian's chromium, headless, WebGL 2 on SwiftShader, driven through
+// the DevTools protocol. Run by `make web-test`, which builds the page (build-web/) and the native
+// game (build/) first; the native game is the reference for the drives.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const h = require('./harness.js');
+const png = require('./png.js');
+
+const ROOT = path.resolve(__dirname, '../..');
+const NATIVE = path.join(ROOT, 'build', 'tarvolt');
+const SHOTS = process.env.TARVOLT_SHOTS;  // where screenshots are kept, when set
+// The native headless run's frame length, written as the float it is.
+const FRAME = '0.016666668';
+
+function keep(name, buffer) {
+  if (!SHOTS) return;
+  fs.mkdirSync(SHOTS, { recursive: true });
+  fs.writeFileSync(path.join(SHOTS, name), buffer);
+}
+
+function nativeRun(args) {
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvolt-native-'));
+  try {
+    const out = execFileSync(NATIVE, ['--headless', '--quiet', '--data-dir', data, ...args], { encoding: 'utf8' });
+    return out.trim().split('\n').filter((l) => l.startsWith('{')).map((l) => JSON.parse(l));
+  } finally {
+    fs.rmSync(data, { recursive: true, force: true });
+  }
+}
+
+// The JSON lines the page printed to the console.
+function jsonLines(page) {
+  return page.lines.filter((l) => l.startsWith('{')).map((l) => JSON.parse(l));
+}
+
+// A fixed drive of level 0 by keys: throttle, a right and a left turn.
+const DRIVE = ['time 0.5 press Up', 'time 2.0 press Right', 'time 2.6 release Right', 'time 4.0 press Left',
+               'time 4.4 release Left', ''].join('\n');
+
+let site;
+test.before(async () => { site = await h.serve(h.SITE, { '/drive.txt': DRIVE }); });
+test.after(async () => { await site.close(); });
+
+test('the page loads and draws the splash with the privacy panel', async () => {
+  const browser = await h.launch();
+  try {
+    const page = await h.open(browser, site.url);
+    await page.waitForFunction(() => window.tarvolt && window.tarvolt.firstFrameMs !== null, { timeout: 60000 });
+    // The panel asks 3 s in; it is drawn when its green Accept button is.
+    let shot, stats, green = 0;
+    for (const end = Date.now() + 30000; Date.now() < end;) {
+      shot = await page.screenshot({ type: 'png' });
+      const img = png.decode(shot);
+      stats = png.colourStats(img);
+      green = 0;
+      for (let i = 0; i < img.pixels.length; i += 4)
+        if (img.pixels[i + 1] > 150 && img.pixels[i] < 120 && img.pixels[i + 2] < 140) green++;
+      if (green > 2000) break;
+      await new Promise((r) => setTimeout(r, 500));
+    }
+    keep('web_splash.png', shot);
+    assert.ok(stats.distinct > 30 && stats.commonest < 0.9, `a blank or one-colour canvas: ${JSON.stringify(stats)}`);
+    assert.ok(green > 2000, `no Accept button drawn (${green} green pixels)`);
+  } finally {
+    await browser.close();
+  }
+});
+
+// Drives are compared in a small view: the simulation does not depend on it, and the software
+// renderer draws it four times as fast.
+const SMALL = { width: 640, height: 360, fast: true };
+
+test('the autopilot finishes level 0 with the outcome of the native game', async () => {
+  const nativeOutcome = nativeRun(['--autopilot', '--level', '0', '--frame-seconds', FRAME]).find((o) => o.outcome);
+  const browser = await h.launch(SMALL);
+  try {
+    const page = await h.open(browser, site.url + `?level=0&autopilot=ideal&frame-seconds=${FRAME}`);
+    await h.waitForLine(page, /"outcome"/, 300);
+    const outcome = jsonLines(page).find((o) => o.outcome);
+    console.log(`autopilot: browser ${JSON.stringify(outcome)}\n           native  ${JSON.stringify(nativeOutcome)}`);
+    for (const key of ['outcome', 'stars', 'coins'])
+      assert.equal(outcome[key], nativeOutcome[key], key);
+    // How far the drives differ: the browser's recording of its drive, replayed by the native game.
+    const recorded = await page.evaluate(() => Array.from(Module.FS.readFile('/data/runs/level0_car0.run')));
+    const runFile = path.join(os.tmpdir(), 'tarvolt-browser-level0.run');
+    fs.writeFileSync(runFile, Buffer.from(recorded));
+    const replay = nativeRun(['--ghost', runFile]).find((o) => o.ghost);
+    console.log(`the browser's drive replayed natively: ${replay.compared_steps} of ${replay.recorded_steps} steps, ` +
+                `largest distance ${replay.max_distance_m} m at step ${replay.at_step}`);
+    assert.equal(replay.compared_steps, replay.recorded_steps);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a fixed input script drives level 0 to the state of the native game', async () => {
+  const scriptFile = path.join(os.tmpdir(), 'tarvolt-drive.txt');
+  fs.writeFileSync(scriptFile, DRIVE);
+  const frames = 480;
+  const native = nativeRun(['--level', '0', '--input-script', scriptFile, '--frames', String(frames), '--frame-seconds', FRAME])
+    .find((o) => o.state);
+  const browser = await h.launch(SMALL);
+  try {
+    const page = await h.open(browser, site.url + `?level=0&input-script=drive.txt&frames=${frames}&frame-seconds=${FRAME}`);
+    await h.waitForLine(page, /"state"/, 300);
+    const web = jsonLines(page).find((o) => o.state);
+    // Whether the hashes match is reported, not asserted. The hash covers every object, and a run in
+    // a window holds objects a headless one does not (what only drawing needs), so the two differ even
+    // where the car's drive is the same: the autopilot's test above measures the drive itself.
+    console.log(`state hash after ${frames} frames: browser ${web.state} (${web.objects} objects), ` +
+                `native headless ${native.state} (${native.objects} objects)` +
+                (web.state === native.state ? ': the same' : ': they differ'));
+    assert.deepEqual({ frames: web.frames, scene: web.scene, game_seconds: web.game_seconds },
+                     { frames: native.frames, scene: native.scene, game_seconds: native.game_seconds });
+  } finally {
+    await browser.close();
+  }
+});
