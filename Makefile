@@ -56,6 +56,15 @@ web-serve: web
 	@echo "Tarvolt at http://127.0.0.1:$(WEB_PORT)/"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
 
+# The browser tests: puppeteer-core from the committed lock (no browser of its own: Debian's
+# chromium), the page and the native game (the reference drives) built first. WEB_SHOTS=DIR keeps
+# the screenshots.
+tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
+
+web-test: web build tests/web/node_modules/.package-lock.json
+	cd tests/web && TARVOLT_SHOTS=$(WEB_SHOTS) node --test --test-concurrency=1 web.test.js
+
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 

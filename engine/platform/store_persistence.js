@@ -27,6 +27,7 @@ Module.persistedCount = 0;
       if (again) writeBack();
     });
   }
+  Module.persistBusy = function () { return running; };
   Module.persistData = function () {
     if (running) again = true;
     else writeBack();

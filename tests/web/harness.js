@@ -63,6 +63,14 @@ async function open(browser, url, { userDataDir } = {}) {
   return page;
 }
 
+// Goes to `url` in the same tab once the page's saved data is written back, as a player would reload;
+// the console lines start again.
+async function reload(page, url) {
+  await page.waitForFunction(() => !window.Module || !Module.persistBusy || !Module.persistBusy(), { timeout: 30000 });
+  page.lines = [];
+  await page.goto(url, { waitUntil: 'load' });
+}
+
 // Waits until a console line matches `re` (the game's outcome lines), for up to `seconds`.
 async function waitForLine(page, re, seconds) {
   const end = Date.now() + seconds * 1000;
@@ -76,4 +84,4 @@ async function waitForLine(page, re, seconds) {
   }
 }
 
-module.exports = { SITE, serve, launch, open, waitForLine };
+module.exports = { SITE, serve, launch, open, reload, waitForLine };

@@ -121,3 +121,47 @@ test('a fixed input script drives level 0 to the state of the native game', asyn
     await browser.close();
   }
 });
+
+// The saved store of the page as the browser keeps it (IndexedDB, read back into /data at start).
+async function savedValues(page) {
+  const bytes = await page.evaluate(() => Array.from(Module.FS.readFile('/data/prefs.sqlite')));
+  const file = path.join(os.tmpdir(), `tarvolt-browser-prefs-${process.pid}.sqlite`);
+  fs.writeFileSync(file, Buffer.from(bytes));
+  const out = execFileSync('python3', ['-c', 'import json, sqlite3, sys\n' +
+    'db = sqlite3.connect(sys.argv[1])\n' +
+    'print(json.dumps({k: v for k, _, v in db.execute("SELECT key, kind, value FROM prefs")}))', file], { encoding: 'utf8' });
+  fs.rmSync(file, { force: true });
+  return JSON.parse(out);
+}
+
+test('progress survives a reload: the stars, level 1 open, the cash and a bought paint', async () => {
+  // The menu's steps each show its 4 s loading screen first.
+  const shop = ['time 0.5 click Canvas/MainPanel/Play', 'time 5.0 click Canvas/ShopBar/BuyButton',
+                'time 5.3 click Canvas/ShopBar/NextButton', 'time 10.0 click Canvas/PaintPanel/Paints0/Paint2',
+                'time 10.3 click Canvas/ShopBar/BuyButton', 'time 11.0 click Canvas/ShopBar/NextButton', ''].join('\n');
+  const toMap = ['time 0.5 click Canvas/MainPanel/Play', 'time 5.0 click Canvas/ShopBar/NextButton',
+                 'time 10.0 click Canvas/ShopBar/NextButton', 'time 15.0 click Canvas/PartsPanel/Parts0/Part0',
+                 'time 15.3 click Canvas/ShopBar/BuyButton', 'time 15.6 click Canvas/ShopBar/NextButton', ''].join('\n');
+  const local = await h.serve(h.SITE, { '/shop.txt': shop, '/map.txt': toMap });
+  const browser = await h.launch({ fast: true });
+  try {
+    const page = await h.open(browser, local.url + `?level=0&autopilot=ideal&frame-seconds=${FRAME}`);
+    await h.waitForLine(page, /"outcome"/, 300);
+    // Each run ends by its frame count; the paint costs 100$ of the 280$ that level 0 paid.
+    await h.reload(page, local.url + '?scene=1&input-script=shop.txt&frames=320&frame-seconds=0.05');
+    await h.waitForLine(page, /"state"/, 300);
+    await h.reload(page, local.url + '?scene=1&input-script=map.txt&frames=500&frame-seconds=0.05');
+    await page.waitForFunction(() => window.tarvolt && window.tarvolt.firstFrameMs !== null, { timeout: 60000 });
+    const saved = await savedValues(page);
+    assert.equal(saved.MaxClearedLevelNo, 1, 'level 1 open');
+    assert.equal(saved.Level_0Stars_, 3, 'the stars of level 0');
+    assert.equal(saved.PlayerCash, 180, 'the cash: 280$ paid, 100$ spent');
+    assert.equal(saved['purchaseable_Category_0ItemNo_0ModNo_0Variation_Selected_2'], 'Purchased', 'the bought paint');
+    // The level map, reached from the kept progress: three stars on level 0, level 1 open.
+    await h.waitForLine(page, /"state"/, 300);
+    keep('web_levelmap.png', await page.screenshot({ type: 'png' }));
+  } finally {
+    await browser.close();
+    await local.close();
+  }
+});
