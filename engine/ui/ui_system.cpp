@@ -154,6 +154,25 @@ bool UiSystem::handleEvent(const SDL_Event& e) {
         ImGui_ImplSDL2_ProcessEvent(&e);
     }
     switch (e.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // SDL makes the mouse of the finger that comes down while no other is (its mouse events
+            // follow); every other finger is a pointer of its own.
+            const int64_t id = e.tfinger.fingerId;
+            if (e.type == SDL_FINGERDOWN && !mouseFinger_) mouseFinger_ = id;
+            if (mouseFinger_ == id) {
+                if (e.type == SDL_FINGERUP) mouseFinger_.reset();
+                return false;
+            }
+            const vec2 at(e.tfinger.x * screen_.x, e.tfinger.y * screen_.y);
+            const auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                              : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                                       : PointerEvent::Kind::Move;
+            // Never zero, the mouse's id.
+            queuePointer({kind, at, id == 0 ? -1 : id});
+            return false;
+        }
         case SDL_MOUSEMOTION:
             queuePointer({PointerEvent::Kind::Move, vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
             return false;
@@ -271,6 +290,7 @@ void UiSystem::forget(Selectable& s) {
 
 void UiSystem::release(Selectable& s) {
     if (pressed_ == &s) pressed_ = nullptr;
+    std::erase_if(fingerPresses_, [&](const auto& f) { return f.second == &s; });
     if (hovered_ == &s) hovered_ = nullptr;
     if (focus_ == &s) focus_ = nullptr;
     if (open_ == &s) open_ = nullptr;
@@ -329,7 +349,39 @@ bool UiSystem::overlayKeys() {
     return false;
 }
 
+void UiSystem::fingerPointer(const PointerEvent& e) {
+    // A further finger presses and lets go of what it touches (the driving buttons); menus, lists
+    // and hovering follow the first finger only.
+    const auto held = std::find_if(fingerPresses_.begin(), fingerPresses_.end(), [&](const auto& f) { return f.first == e.finger; });
+    if (e.kind == PointerEvent::Kind::Move) {
+        if (held != fingerPresses_.end() && held->second->usable())
+            if (const UiNode* n = nodeOf(*held->second))
+                engine_.guard(*held->second, "pointerDrag", [&] { held->second->pointerDrag(e.position, n->placed.box); });
+        return;
+    }
+    if (e.kind == PointerEvent::Kind::Down) {
+        if (openDropdown()) return;
+        if (Selectable* s = selectableAt(e.position)) {
+            fingerPresses_.emplace_back(e.finger, s);
+            const UiBox box = nodeOf(*s)->placed.box;
+            engine_.guard(*s, "pointerDown", [&] { s->pointerDown(e.position, box); });
+        }
+        return;
+    }
+    if (held == fingerPresses_.end()) return;
+    Selectable* was = held->second;
+    fingerPresses_.erase(held);
+    if (was->usable()) {
+        const bool over = selectableAt(e.position) == was;
+        engine_.guard(*was, "click", [&] { was->pointerRelease(over); });
+    }
+}
+
 void UiSystem::pointer(const PointerEvent& e) {
+    if (e.finger != 0) {
+        fingerPointer(e);
+        return;
+    }
     pointerAt_ = e.position;
     if (e.kind == PointerEvent::Kind::Move) {
         hovered_ = selectableAt(e.position);
@@ -459,7 +511,8 @@ void UiSystem::draw() {
             f.scale = n.placed.fontScale();
             auto* s = dynamic_cast<Selectable*>(w);
             f.hovered = s && s == hovered_ && s->usable();
-            f.pressed = s && s == pressed_ && s->usable();
+            f.pressed = s && s->usable() &&
+                        (s == pressed_ || std::any_of(fingerPresses_.begin(), fingerPresses_.end(), [&](const auto& p) { return p.second == s; }));
             f.focused = s && s == focus_ && focusVisible_;
             engine_.guard(*w, "draw", [&] { w->draw(painter, f); });
             if (f.focused) {
