@@ -172,6 +172,7 @@ int runApp(int argc, char** argv, const GameDef& game) {
     run->rumbleLink.emplace(RumbleLink{Rumble::in(engine)});
     if (window) run->rumbleLink->rumble.setOutput(&*run->sdlInput);
     run->last = std::chrono::steady_clock::now();
+    exposeToPage(engine);
     // The frames and the end of the run reach everything through `r`, never through this stack.
     const auto bind = [r = run.get()] {
         Engine& engine = *r->engine;

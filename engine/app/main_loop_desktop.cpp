@@ -12,6 +12,8 @@ int runMainLoop(const std::function<bool()>& frame, const std::function<int()>& 
 
 void waitForNextFrame(std::chrono::steady_clock::time_point next) { std::this_thread::sleep_until(next); }
 
+void exposeToPage(Engine&) {}
+
 bool reportsRunSummary() { return false; }
 
 }  // namespace eng

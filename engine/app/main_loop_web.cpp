@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "engine/app/main_loop.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/ui_system.h"
 
 // EM_ASM names its arguments $0, $1...
 #pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
@@ -45,6 +48,43 @@ int runMainLoop(const std::function<bool()>& frame, const std::function<int()>& 
 
 void waitForNextFrame(std::chrono::steady_clock::time_point) {}
 
+namespace {
+Engine* exposed = nullptr;
+}  // namespace
+
+void exposeToPage(Engine& engine) { exposed = &engine; }
+
 bool reportsRunSummary() { return true; }
 
 }  // namespace eng
+
+// For the page's tests: of the active object `nameOrPath` of the current scene, its world position
+// and its forward and right directions (nine floats), or null when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE const float* tarvolt_placement(const char* nameOrPath) {
+    static float out[9];
+    if (!eng::exposed) return nullptr;
+    const eng::GameObject* o = eng::exposed->scene().find(nameOrPath);
+    if (!o) return nullptr;
+    const eng::Transform& t = o->transform();
+    const eng::vec3 v[] = {t.position(), t.forward(), t.right()};
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k) out[i * 3 + k] = v[i][k];
+    return out;
+}
+
+// For the page's tests: the box of the UI object `path` in the page's pixels (left, top, right,
+// bottom), or null when it is not laid out.
+extern "C" EMSCRIPTEN_KEEPALIVE const float* tarvolt_ui_box(const char* path) {
+    static float out[4];
+    if (!eng::exposed) return nullptr;
+    const eng::GameObject* o = eng::exposed->scene().findPath(path);
+    auto* ui = eng::exposed->find<eng::UiSystem>();
+    if (!o || !ui) return nullptr;
+    const std::optional<eng::UiBox> box = ui->boxOf(*o);
+    if (!box) return nullptr;
+    out[0] = box->min.x;
+    out[1] = box->min.y;
+    out[2] = box->max.x;
+    out[3] = box->max.y;
+    return out;
+}

@@ -165,3 +165,76 @@ test('progress survives a reload: the stars, level 1 open, the cash and a bought
     await local.close();
   }
 });
+
+const PEDAL = 'Canvas/GameplayPanel/DriveControls/Pedals/Accelerate';
+const RIGHT = 'Canvas/GameplayPanel/DriveControls/Buttons/Right';
+const LEFT = 'Canvas/GameplayPanel/DriveControls/Buttons/Left';
+
+// Level 0 on a touch screen, with the on-screen controls shown by a first tap away from them.
+async function touchLevel(browser, url) {
+  const page = await h.open(browser, url);
+  // Polled by time, not by animation frame, and only once the game runs (calledRun).
+  await page.waitForFunction(() => window.Module && Module.calledRun && Module.tarvoltPlacement('Vehicle1'),
+                             { timeout: 60000, polling: 200 });
+  const cdp = await page.createCDPSession();
+  const { width, height } = page.viewport();
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  await touch('touchStart', [{ x: width / 2, y: height / 3, id: 1 }]);
+  await touch('touchEnd', []);
+  await page.waitForFunction((p) => Module.tarvoltUiBox(p), { timeout: 10000, polling: 200 }, PEDAL);
+  return { page, touch };
+}
+
+const centreOf = (b) => ({ x: (b[0] + b[2]) / 2, y: (b[1] + b[3]) / 2 });
+const dot = (a, b) => a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+
+test('touch: holding the on-screen throttle and the right arrow at once drives forward and to the right', async () => {
+  const browser = await h.launch({ hasTouch: true });
+  try {
+    const { page, touch } = await touchLevel(browser, site.url + '?level=0');
+    const pedal = centreOf(await page.evaluate((p) => Module.tarvoltUiBox(p), PEDAL));
+    const right = centreOf(await page.evaluate((p) => Module.tarvoltUiBox(p), RIGHT));
+    const start = await page.evaluate(() => Module.tarvoltPlacement('Vehicle1'));
+    // Two thumbs: the throttle first, then the arrow while the throttle stays held.
+    await touch('touchStart', [{ ...pedal, id: 2 }]);
+    await new Promise((r) => setTimeout(r, 300));
+    await touch('touchStart', [{ ...pedal, id: 2 }, { ...right, id: 3 }]);
+    await page.waitForFunction((s) => {
+      const p = Module.tarvoltPlacement('Vehicle1').position;
+      return Math.hypot(p[0] - s.position[0], p[2] - s.position[2]) > 8;
+    }, { timeout: 60000, polling: 100 }, start);
+    const end = await page.evaluate(() => Module.tarvoltPlacement('Vehicle1'));
+    await touch('touchEnd', []);
+    const moved = end.position.map((v, i) => v - start.position[i]);
+    const ahead = dot(moved, start.forward), aside = dot(moved, start.right);
+    console.log(`touch drive: ${ahead.toFixed(2)} m ahead, ${aside.toFixed(2)} m to the right`);
+    assert.ok(ahead > 5, `the car went ${ahead.toFixed(2)} m forward`);
+    assert.ok(aside > 0.2, `the car went ${aside.toFixed(2)} m to the right`);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a phone in landscape (844x390 at 3x) shows the driving screen with the controls under the thumbs', async () => {
+  const browser = await h.launch({ width: 844, height: 390, deviceScaleFactor: 3, mobile: true, hasTouch: true });
+  try {
+    const { page } = await touchLevel(browser, site.url + '?level=0');
+    await new Promise((r) => setTimeout(r, 1500));
+    keep('web_phone_drive.png', await page.screenshot({ type: 'png' }));
+    const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    assert.deepEqual(canvas, [844 * 3, 390 * 3], 'the back buffer at the pixel ratio');
+    const boxes = {};
+    for (const [name, p] of Object.entries({ pedal: PEDAL, left: LEFT, right: RIGHT }))
+      boxes[name] = await page.evaluate((q) => Module.tarvoltUiBox(q), p);
+    console.log('phone controls (page pixels): ' + JSON.stringify(boxes));
+    for (const [name, b] of Object.entries(boxes)) {
+      assert.ok(b[0] >= 0 && b[1] >= 0 && b[2] <= 844 && b[3] <= 390, `${name} on the screen: ${b}`);
+      assert.ok(b[2] - b[0] >= 44 && b[3] - b[1] >= 44, `${name} at least a fingertip wide: ${b}`);
+      assert.ok(b[1] > 390 / 2, `${name} in the lower half, where thumbs rest: ${b}`);
+    }
+    assert.ok(boxes.pedal[0] > 844 / 2, 'the throttle under the right thumb');
+    assert.ok(boxes.left[2] < 844 / 2 && boxes.right[2] < 844 / 2, 'the arrows under the left thumb');
+  } finally {
+    await browser.close();
+  }
+});
