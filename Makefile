@@ -63,7 +63,7 @@ tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/pack
 	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
 
 web-test: web build tests/web/node_modules/.package-lock.json
-	cd tests/web && TARVOLT_SHOTS=$(WEB_SHOTS) node --test --test-concurrency=1 web.test.js
+	cd tests/web && TARVOLT_SITE=$(CURDIR)/$(WEB_BUILD) TARVOLT_SHOTS=$(WEB_SHOTS) node --test --test-concurrency=1 web.test.js
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)

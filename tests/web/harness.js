@@ -7,7 +7,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
 
-const SITE = path.resolve(__dirname, '../../build-web');
+const SITE = process.env.TARVOLT_SITE || path.resolve(__dirname, '../../build-web');
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json',
                 '.data': 'application/octet-stream', '.txt': 'text/plain', '.png': 'image/png' };
