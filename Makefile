@@ -23,7 +23,7 @@ WEB_PORT ?= 8642
 # emscripten's optimiser loads acorn from Debian's folder of node modules.
 WEB_ENV := NODE_PATH=/usr/share/nodejs EM_CACHE=/usr/share/emscripten/cache
 
-.PHONY: deps build install play test test-sanitize fuzz-build fuzz fuzz-smoke bench clean web-deps web web-serve web-test
+.PHONY: deps build install play test test-sanitize fuzz-build fuzz fuzz-smoke bench clean web-deps web web-serve web-test web-bench
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -64,6 +64,10 @@ tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/pack
 
 web-test: web build tests/web/node_modules/.package-lock.json
 	cd tests/web && TARVOLT_SITE=$(CURDIR)/$(WEB_BUILD) TARVOLT_SHOTS=$(WEB_SHOTS) node --test --test-concurrency=1 web.test.js
+
+# The browser build's download, start-up and frame rates beside the native game's (figures only).
+web-bench: web build tests/web/node_modules/.package-lock.json
+	cd tests/web && TARVOLT_SITE=$(CURDIR)/$(WEB_BUILD) node bench.js
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
