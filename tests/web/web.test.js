@@ -215,7 +215,7 @@ test('touch: holding the on-screen throttle and the right arrow at once drives f
   }
 });
 
-test('a phone in landscape (844x390 at 3x) shows the driving screen with the controls under the thumbs', async () => {
+test('a phone in landscape (844x390 at 3x) shows the driving screen with the controls under the thumbs, upright the turn message', async () => {
   const browser = await h.launch({ width: 844, height: 390, deviceScaleFactor: 3, mobile: true, hasTouch: true });
   try {
     const { page } = await touchLevel(browser, site.url + '?level=0');
@@ -234,6 +234,13 @@ test('a phone in landscape (844x390 at 3x) shows the driving screen with the con
     }
     assert.ok(boxes.pedal[0] > 844 / 2, 'the throttle under the right thumb');
     assert.ok(boxes.left[2] < 844 / 2 && boxes.right[2] < 844 / 2, 'the arrows under the left thumb');
+    const turnShown = () => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+    assert.equal(await turnShown(), false, 'no message in landscape');
+    // Turned upright: the game follows the new size at the pixel ratio, and asks to be turned back.
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await page.waitForFunction(() => Module.canvas.width === 390 * 3 && Module.canvas.height === 844 * 3, { timeout: 10000, polling: 200 });
+    assert.equal(await turnShown(), true, 'the turn-your-phone message in portrait');
+    keep('web_phone_portrait.png', await page.screenshot({ type: 'png' }));
   } finally {
     await browser.close();
   }
