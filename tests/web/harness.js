@@ -39,14 +39,14 @@ function serve(root = SITE, extra = {}) {
 
 // `fast` lets the animation frames run as fast as the page draws them (for runs of fixed frames,
 // whose game time does not follow the clock).
-async function launch({ width = 1280, height = 720, deviceScaleFactor = 1, mobile = false, hasTouch = false, fast = false } = {}) {
+async function launch({ width = 1280, height = 720, deviceScaleFactor = 1, mobile = false, hasTouch = false, fast = false, args = [] } = {}) {
   const browser = await puppeteer.launch({
     executablePath: CHROMIUM,
     headless: true,
     // Root in CI has no user namespace for the sandbox; the page is our own, served on the loopback.
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
            '--autoplay-policy=no-user-gesture-required', `--window-size=${width},${height}`,
-           ...(fast ? ['--disable-frame-rate-limit', '--disable-gpu-vsync'] : [])],
+           ...(fast ? ['--disable-frame-rate-limit', '--disable-gpu-vsync'] : []), ...args],
     defaultViewport: { width, height, deviceScaleFactor, isMobile: mobile, hasTouch },
     protocolTimeout: 600000,
   });

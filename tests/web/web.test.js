@@ -71,6 +71,20 @@ test('the page loads and draws the splash with the privacy panel', async () => {
   }
 });
 
+test('a browser without WebGL 2 gets a message, not a broken game', async () => {
+  const browser = await h.launch({ args: ['--disable-3d-apis'] });
+  try {
+    const page = await h.open(browser, site.url);
+    await page.waitForFunction(() => !document.getElementById('nogl').hidden, { timeout: 10000, polling: 100 });
+    const text = await page.evaluate(() => document.getElementById('nogl').textContent);
+    assert.match(text, /needs WebGL 2/);
+    assert.equal(await page.evaluate(() => document.getElementById('loading').hidden), true);
+    assert.ok(page.lines.some((l) => /WebGL 2 is not available/.test(l)));
+  } finally {
+    await browser.close();
+  }
+});
+
 // Drives are compared in a small view: the simulation does not depend on it, and the software
 // renderer draws it four times as fast.
 const SMALL = { width: 640, height: 360, fast: true };
