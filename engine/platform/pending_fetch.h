@@ -15,7 +15,8 @@ namespace eng {
 
 class PendingFetch {
 public:
-    // Starts fetching `url` with the fetcher's time-out and size bound; returns at once.
+    // Starts fetching `url` with the fetcher's time-out and size bound; returns at once. A request
+    // still running when the last copy goes is abandoned (on the desktop; the browser lets it end).
     static PendingFetch start(const HttpFetcher& fetcher, const std::string& url);
 
     bool ready() const;  // the reply has come; any thread

@@ -6,18 +6,21 @@
 namespace eng {
 
 struct PendingFetch::State {
+    FetchAbort abort;
     mutable std::mutex mutex;
     std::optional<FetchReply> reply;  // guarded by mutex
     BackgroundTask task;
+    // An owner that goes while the request runs abandons it; the task's destructor then takes back
+    // its thread, which lets go within milliseconds.
+    ~State() { abort.abandon(); }
 };
 
 PendingFetch PendingFetch::start(const HttpFetcher& fetcher, const std::string& url) {
     PendingFetch out;
     out.state_ = std::make_shared<State>();
-    // The state's members outlive its task, whose destructor waits for the thread: an owner that goes
-    // while the request runs waits for the request's time-out at most.
+    // The state's members outlive its task, whose destructor waits for the thread.
     out.state_->task = BackgroundTask([fetcher, url, raw = out.state_.get()] {
-        FetchReply reply = fetcher.fetch(url);
+        FetchReply reply = fetcher.fetch(url, raw->abort);
         const std::lock_guard lock(raw->mutex);
         raw->reply = std::move(reply);
         return true;

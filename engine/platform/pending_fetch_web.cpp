@@ -1,5 +1,6 @@
 #include <emscripten/fetch.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -87,7 +88,10 @@ PendingFetch PendingFetch::start(const HttpFetcher& fetcher, const std::string& 
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    attr.timeoutMSecs = static_cast<unsigned long>(std::lround(fetcher.timeoutSeconds() * 1000.0));
+    const double timeout = std::isfinite(fetcher.timeoutSeconds())
+                               ? std::clamp(fetcher.timeoutSeconds(), 0.001, HttpFetcher::kMaxTimeoutSeconds)
+                               : HttpFetcher::kMaxTimeoutSeconds;
+    attr.timeoutMSecs = static_cast<unsigned long>(std::lround(timeout * 1000.0));
     attr.userData = &s;
     attr.onsuccess = answered;
     attr.onerror = answered;

@@ -2,16 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/core/json_file.h"
 #include "engine/core/log.h"
+#include "engine/platform/bounded_file.h"
 #include "engine/platform/http_fetcher.h"
 
 namespace eng {
@@ -27,7 +28,11 @@ bool isWebUrl(std::string_view url) { return url.find("://") != std::string_view
 }  // namespace
 
 std::string utcText(double epochSeconds) {
-    const auto t = static_cast<std::time_t>(epochSeconds);
+    // Years past 9999 would not fit the text; the clients never ask for one (throttling ends within
+    // a day), but a moment out of range reads as the last representable one rather than as garbage.
+    constexpr double kLast = 253402300799.0;  // 9999-12-31 23:59:59 UTC
+    const double clamped = std::isfinite(epochSeconds) ? std::clamp(epochSeconds, 0.0, kLast) : (epochSeconds > 0 ? kLast : 0.0);
+    const auto t = static_cast<std::time_t>(clamped);
     std::tm tm{};
     gmtime_r(&t, &tm);
     char text[32];
@@ -35,18 +40,22 @@ std::string utcText(double epochSeconds) {
     return text;
 }
 
+namespace {
+double clampedThrottle(double seconds) {
+    return std::isfinite(seconds) ? std::clamp(seconds, 0.0, RemoteConfig::kMaxThrottleSeconds) : RemoteConfig::kMaxThrottleSeconds;
+}
+}  // namespace
+
 RemoteConfigSettings loadRemoteConfigSettings(const std::string& path, Log& log) {
     RemoteConfigSettings settings;
-    std::ifstream in(path);
-    if (!in) {
-        log.warning("Remote configuration settings '" + path + "' cannot be read; no fetch will succeed");
+    const BoundedRead text = readBoundedFile(path, RemoteConfig::kMaxDocumentBytes);
+    if (!text.ok()) {
+        log.warning("Remote configuration settings '" + path + "' cannot be read (" + text.problem + "); no fetch will succeed");
         return settings;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     nlohmann::json doc;
     try {
-        doc = parseJsonText(text.str());
+        doc = parseJsonText(text.bytes);
     } catch (const DataError& e) {
         log.warning("Remote configuration settings: " + dataErrorLine(path, e) + "; no fetch will succeed");
         return settings;
@@ -125,7 +134,9 @@ RemoteConfig::RemoteConfig(Log& log, RemoteConfigSettings settings, std::string 
     readKeptFile();
 }
 
-RemoteConfig::~RemoteConfig() = default;  // a request in flight is waited for
+// A fetch still under way is abandoned, not waited for: quitting never waits on a server (the
+// request's destructor abandons it, then takes back its worker, which lets go at once).
+RemoteConfig::~RemoteConfig() = default;
 
 void RemoteConfig::checkDependencies(DependencyDone done) {
     const DependencyStatus status = dependencyCheck_ ? dependencyCheck_() : DependencyStatus::Available;
@@ -143,8 +154,9 @@ void RemoteConfig::fetch(double cacheExpirationSeconds, FetchDone done) {
         complete(FetchStatus::Success, FetchFailureReason::None, "");
         return;
     }
-    if (lastRequestTime_ >= 0 && t < lastRequestTime_ + settings_.minimumFetchIntervalSeconds)
-        info_.throttledEnd = std::max(info_.throttledEnd, lastRequestTime_ + settings_.minimumFetchIntervalSeconds);
+    const double minimumInterval = clampedThrottle(settings_.minimumFetchIntervalSeconds);
+    if (lastRequestTime_ >= 0 && t < lastRequestTime_ + minimumInterval)
+        info_.throttledEnd = std::max(info_.throttledEnd, lastRequestTime_ + minimumInterval);
     if (t < info_.throttledEnd) {
         complete(FetchStatus::Failure, FetchFailureReason::Throttled,
                  "Remote configuration fetch throttled until " + utcText(info_.throttledEnd));
@@ -196,7 +208,7 @@ void RemoteConfig::finishFetch(const FetchReply& r) {
             return;
         case FetchReply::Kind::HttpStatus:
             if (r.status == 429 || r.status == 503) {
-                const double wait = r.retryAfterSeconds >= 0 ? r.retryAfterSeconds : settings_.minimumFetchIntervalSeconds;
+                const double wait = clampedThrottle(r.retryAfterSeconds >= 0 ? r.retryAfterSeconds : settings_.minimumFetchIntervalSeconds);
                 info_.throttledEnd = now() + wait;
                 complete(FetchStatus::Failure, FetchFailureReason::Throttled,
                          "Remote configuration: " + r.error + ", throttled until " + utcText(info_.throttledEnd));
@@ -235,16 +247,12 @@ bool RemoteConfig::getBool(std::string_view key) const {
 
 void RemoteConfig::readKeptFile() {
     if (keptFile_.empty()) return;
-    std::error_code ec;
-    if (!std::filesystem::exists(keptFile_, ec)) return;  // first launch: nothing activated yet
-    std::ifstream in(keptFile_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string why;
-    auto values = in ? parseSwitchDocument(text.str(), why) : std::nullopt;
+    const BoundedRead text = readBoundedFile(keptFile_, kMaxDocumentBytes);
+    if (text.status == BoundedRead::Status::Absent) return;  // first launch: nothing activated yet
+    std::string why = text.problem;
+    auto values = text.ok() ? parseSwitchDocument(text.bytes, why) : std::nullopt;
     if (!values) {
-        log_.warning("Kept remote configuration '" + keptFile_ + "' ignored (" + (why.empty() ? "unreadable" : why) +
-                     "); starting from defaults");
+        log_.warning("Kept remote configuration '" + keptFile_ + "' ignored (" + why + "); starting from defaults");
         return;
     }
     active_ = std::move(*values);
@@ -253,10 +261,15 @@ void RemoteConfig::readKeptFile() {
 void RemoteConfig::writeKeptFile() {
     if (keptFile_.empty()) return;
     const std::string temp = keptFile_ + ".tmp";
-    const std::string text = nlohmann::json(active_).dump(2) + "\n";
+    // Compact: never longer than the accepted document it came from, so what was accepted within
+    // kMaxDocumentBytes always reads back at the next launch.
+    const std::string text = nlohmann::json(active_).dump();
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(keptFile_).parent_path(), ec);
-    FILE* f = std::fopen(temp.c_str(), "wb");
+    // A stale temporary (or a FIFO in its place, which opening for writing would wait on) goes
+    // first; the new one is created afresh.
+    std::filesystem::remove(temp, ec);
+    FILE* f = std::fopen(temp.c_str(), "wbx");
     bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
     ok = f && std::fflush(f) == 0 && ok;
     if (f) ok = std::fclose(f) == 0 && ok;
