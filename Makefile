@@ -18,7 +18,7 @@ FUZZ_TARGETS := scene scene_play template ui_theme clip_recipes ad_settings mesh
 # The browser build: Debian's emscripten, the optimiser's acorn and chromium for the tests; the
 # libraries compiled for the browser come from Debian's source packages (tools/web/build_deps.sh).
 WEB_BUILD ?= build-web
-WEB_PACKAGES := emscripten node-acorn chromium dpkg-dev tcl fonts-dejavu-core
+WEB_PACKAGES := build-essential cmake ninja-build emscripten node-acorn chromium dpkg-dev tcl fonts-dejavu-core
 WEB_PORT ?= 8642
 # emscripten's optimiser loads acorn from Debian's folder of node modules.
 WEB_ENV := NODE_PATH=/usr/share/nodejs EM_CACHE=/usr/share/emscripten/cache

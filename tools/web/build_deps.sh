@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The third-party libraries of the browser build (Bullet, SDL2, SQLite, Dear ImGui), from Debian's
 # source packages of the archive this machine's apt already uses, compiled once with emscripten
-# into OUT/prefix. A library whose stamp names the same source version is not built again.
+# into OUT/prefix. A library built once has a stamp there and is not built again (remove OUT to
+# build them afresh, e.g. after Debian updated a source package).
 #
 # apt runs with a private set-up under OUT/apt (a deb-src list, its own package lists and cache),
 # so the system's apt configuration is left as it is.
@@ -24,11 +25,11 @@ if [ ! -s "$APT/sources.list" ]; then
     echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri $suites main" > "$APT/sources.list"
 fi
 APT_OPTS=(-o "Dir::Etc::SourceList=$APT/sources.list" -o Dir::Etc::SourceParts=/dev/null
-          -o "Dir::State::Lists=$APT/lists" -o "Dir::Cache=$APT/cache" -o APT::Sandbox::User=root)
+          -o "Dir::State::Lists=$APT/lists" -o "Dir::Cache=$APT/cache" -o "APT::Sandbox::User=$(id -un)")
 lists_ready=0
 
-# version PKG: the source version in the stamp, or what the archive offers now.
-fetch_source() {  # PKG -> prints the extracted directory
+# Downloads and unpacks the source package PKG (once); prints the unpacked directory.
+fetch_source() {
     local pkg=$1
     if [ $lists_ready = 0 ] && ! ls "$APT/lists/"*Sources* >/dev/null 2>&1; then
         apt-get "${APT_OPTS[@]}" update >&2
