@@ -41,6 +41,8 @@
     if (key === 'autopilot' && value === '') { args.push('--autopilot'); return; }
     args.push('--' + key, value);
   });
+  // Runs that end by themselves, for tests and measurements.
+  var scripted = params.has('frames') || params.has('autopilot') || params.has('input-script');
   // The window starts at the page's size; the game follows resizes from there.
   args.push('--width', String(Math.max(320, innerWidth)), '--height', String(Math.max(240, innerHeight)));
 
@@ -90,6 +92,14 @@
     onGameExit: function (code) {
       window.tarvolt.exitCode = code;
       console.log('tarvolt exited with code ' + code);
+      // A player who quit (Escape on the splash) sees how to come back; a scripted run (a test)
+      // keeps its last frame on the canvas.
+      if (!scripted) {
+        loading.hidden = false;
+        fill.parentNode.hidden = true;
+        statusText.textContent = code === 0 ? 'Thanks for playing. Reload the page to drive again.'
+                                            : 'The game stopped (code ' + code + '). Reload the page to start again.';
+      }
     },
     onAbort: function (what) { fail('The game stopped: ' + what); }
   };
