@@ -45,13 +45,4 @@ function colourStats(img, box = { x: 0, y: 0, w: img.width, h: img.height }) {
   return { distinct: counts.size, commonest: Math.max(...counts.values()) / (box.w * box.h) };
 }
 
-// The mean colour of a box.
-function meanColour(img, box) {
-  const sum = [0, 0, 0];
-  for (let y = box.y; y < box.y + box.h; ++y)
-    for (let x = box.x; x < box.x + box.w; ++x)
-      for (let k = 0; k < 3; ++k) sum[k] += img.pixels[(y * img.width + x) * 4 + k];
-  return sum.map((s) => s / (box.w * box.h));
-}
-
-module.exports = { decode, colourStats, meanColour };
+module.exports = { decode, colourStats };
