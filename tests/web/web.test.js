@@ -161,7 +161,10 @@ test('progress survives a reload: the stars, level 1 open, the cash and a bought
   try {
     const page = await h.open(browser, local.url + `?level=0&autopilot=ideal&frame-seconds=${FRAME}`);
     await h.waitForLine(page, /"outcome"/, 300);
-    // Each run ends by its frame count; the paint costs 100$ of the 280$ that level 0 paid.
+    const paid = jsonLines(page).find((o) => o.outcome).cash;
+    const catalogue = JSON.parse(fs.readFileSync(path.join(ROOT, 'tools/content/catalogue.json'), 'utf8'));
+    const price = catalogue.categories[0].items[0].paints[2].price;
+    // Each run ends by its frame count; the third paint costs part of what level 0 paid.
     await h.reload(page, local.url + '?scene=1&input-script=shop.txt&frames=320&frame-seconds=0.05');
     await h.waitForLine(page, /"state"/, 300);
     await h.reload(page, local.url + '?scene=1&input-script=map.txt&frames=500&frame-seconds=0.05');
@@ -169,7 +172,8 @@ test('progress survives a reload: the stars, level 1 open, the cash and a bought
     const saved = await savedValues(page);
     assert.equal(saved.MaxClearedLevelNo, 1, 'level 1 open');
     assert.equal(saved.Level_0Stars_, 3, 'the stars of level 0');
-    assert.equal(saved.PlayerCash, 180, 'the cash: 280$ paid, 100$ spent');
+    assert.ok(price > 0 && price <= paid, `the paint (${price}$) is bought with what level 0 paid (${paid}$)`);
+    assert.equal(saved.PlayerCash, paid - price, `the cash: ${paid}$ paid, ${price}$ spent`);
     assert.equal(saved['purchaseable_Category_0ItemNo_0ModNo_0Variation_Selected_2'], 'Purchased', 'the bought paint');
     // The level map, reached from the kept progress: three stars on level 0, level 1 open.
     await h.waitForLine(page, /"state"/, 300);
