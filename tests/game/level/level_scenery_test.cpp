@@ -3,6 +3,7 @@
 // and the level's own look is what the scene's RenderSettings hold once the level has started.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -110,6 +111,29 @@ TEST_F(LevelScenery, EveryLevelsTilesStandClearBesideAndBelowTheRoad) {
                                   << c.what << " at (" << c.at.x << ", " << c.at.y << ", " << c.at.z << ")";
             }
             EXPECT_EQ(faults, 0) << mr->gameObject().path();
+        }
+    }
+}
+
+// Each level's look comes with scenery of its own kind (ice floes at the icy noon, mesas in the
+// desert): no part of one level's tiles, by its mesh and its material, stands in another level.
+TEST_F(LevelScenery, NoTwoLevelsShowTheSameKindOfScenery) {
+    const auto names = levelNames();
+    std::map<std::string, std::string> shownBy;  // a tile part's mesh and colour -> the level showing it
+    for (size_t lv = 0; lv < names.size(); ++lv) {
+        SCOPED_TRACE(names[lv]);
+        endEngine();
+        loadLevel(static_cast<int>(lv));
+        frames(1);
+        std::set<std::string> own;
+        for (eng::MeshRenderer* mr : tileMeshes()) {
+            const eng::MaterialDesc look = mr->materialsView().at(0);
+            own.insert(mr->mesh.key() + "#" + std::to_string(look.color.r) + "," + std::to_string(look.color.g) + "," +
+                       std::to_string(look.color.b));
+        }
+        for (const std::string& part : own) {
+            const auto [at, fresh] = shownBy.emplace(part, names[lv]);
+            EXPECT_TRUE(fresh) << "a tile part of " << names[lv] << " is also " << at->second << "'s: " << part;
         }
     }
 }
