@@ -79,8 +79,15 @@ void provideServices(Engine& engine, const ServicesDef& def) {
     if (def.window) ui.attachWindow(def.window->sdlWindow(), def.window->glContext());
     engine.provide(std::make_unique<PhysicsWorld>(engine, PhysicsWorldDef{.meshProvider = drawnMeshProvider(engine.log())}));
     engine.provide(std::make_unique<VehicleControls>(engine, VehicleControlsDef{}));
-    engine.provide(AdNetworks::create(engine, {def.scriptedAds ? AdNetworkKind::Scripted : AdNetworkKind::House,
-                                               loadAdSettings(engine.assetPath(kAdSettingsFile), engine.log())}));
+    AdNetworksDef ads;
+    ads.kind = def.scriptedAds ? AdNetworkKind::Scripted : AdNetworkKind::House;
+    ads.settings = def.adSettings ? *def.adSettings : loadAdSettings(engine.assetPath(kAdSettingsFile), engine.log());
+    if (!def.memoryStore && !dataDir.empty()) ads.keptPacing = dataDir + "/" + kAdPacingFileName;
+    ads.drivingView = [&engine] {
+        const auto* controls = engine.find<VehicleControls>();
+        return controls && controls->drivingView();
+    };
+    engine.provide(AdNetworks::create(engine, ads));
     ui.addOverlay(std::make_unique<AdOverlay>(engine), kAdOverlayLayer);
     provideRemoteConfig(engine, def);
     // On a desktop the games account is the OS user's: their login name, or "Player" without one.

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/physics/triangle_mesh.h"
+#include "engine/platform/ads/ad_settings.h"
 
 namespace eng {
 
@@ -26,6 +28,9 @@ struct ServicesDef {
     // Where the remote switches are fetched from; empty: the settings file remote/remote_config.json.
     // The fetched values are kept in the data folder's remote_config.json, except with memoryStore.
     std::string remoteConfigUrl = "";
+    // The ad networks' settings; none reads the assets' ads/networks.json. The house networks'
+    // pacing is kept in the data folder's ad_pacing.json, except with memoryStore.
+    std::optional<AdSettings> adSettings = std::nullopt;
 };
 
 void provideServices(Engine& engine, const ServicesDef& def);

@@ -135,6 +135,8 @@ void SdlInput::handle(const SDL_Event& e, Input& input) {
             if (const Key menu = menuKeyOf(k); menu != Key::Unknown) input.queue({kind, menu, {}});
             break;
         }
+        // A finger on the screen (its mouse events follow as SDL's touch-to-mouse ones).
+        case SDL_FINGERDOWN: input.queue({InputEvent::Kind::Touch, Key::Unknown, {}}); break;
         case SDL_MOUSEMOTION: input.setMousePosition({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}); break;
         // Touches arrive as the left button too (SDL's touch-to-mouse events).
         case SDL_MOUSEBUTTONDOWN:

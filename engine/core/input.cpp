@@ -56,9 +56,17 @@ std::optional<Key> Input::firstKeyDown() const {
     return std::nullopt;
 }
 
+void Input::setAnalog(vec2 a) {
+    analog_ = a;
+    if (a != vec2(0.0f)) touchActive_ = false;
+}
+
 void Input::apply(const InputEvent& e) {
     const size_t i = idx(e.key);
-    if (e.kind == InputEvent::Kind::Press) {
+    if (e.kind == InputEvent::Kind::Touch) {
+        touchActive_ = true;
+    } else if (e.kind == InputEvent::Kind::Press) {
+        touchActive_ = false;
         if (!held_[i]) down_[i] = true;
         held_[i] = true;
     } else if (e.kind == InputEvent::Kind::Release) {
@@ -102,7 +110,7 @@ InputScript InputScript::parse(std::string_view text) {
         std::string when, at, action, arg, extra;
         if (!(words >> when)) continue;
         if (!(words >> at >> action >> arg) || (words >> extra))
-            throw DataError(where, "expected '<frame N|time T> <press|release|tap|click> <key or path>'" +
+            throw DataError(where, "expected '<frame N|time T> <press|release|tap|click|touch> <key, path or screen>'" +
                                        (extra.empty() ? std::string() : ", got more words from '" + extra + "'"));
         Step step;
         if (when == "frame") {
@@ -120,6 +128,12 @@ InputScript InputScript::parse(std::string_view text) {
         }
         if (action == "click") {
             step.event = {InputEvent::Kind::Click, Key::Unknown, arg};
+            script.steps_.push_back(step);
+            continue;
+        }
+        if (action == "touch") {
+            if (arg != "screen") throw DataError(where, "expected 'touch screen', got 'touch " + arg + "'");
+            step.event = {InputEvent::Kind::Touch, Key::Unknown, {}};
             script.steps_.push_back(step);
             continue;
         }

@@ -39,7 +39,7 @@ public:
 };
 
 struct InputEvent {
-    enum class Kind { Press, Release, Click };
+    enum class Kind { Press, Release, Click, Touch };  // Touch: a finger came down on the screen
     Kind kind = Kind::Press;
     Key key = Key::Unknown;
     std::string path;  // Click: the object path of the button
@@ -67,7 +67,8 @@ public:
 
     // Steering axes from -1 to 1 of an analogue source (a game controller's stick, tilt).
     vec2 analog() const { return analog_; }
-    void setAnalog(vec2 a) { analog_ = a; }
+    // A stick pushed past its dead zone counts as driving by controller (see touchActive).
+    void setAnalog(vec2 a);
     // A controller's tilt sensor, -1 full left to 1 full right; nothing without one.
     std::optional<float> tilt() const { return tilt_; }
     void setTilt(std::optional<float> t) { tilt_ = t; }
@@ -76,6 +77,10 @@ public:
     // The left mouse button or a finger is down on the game's view (not on a widget): drags.
     bool pointerHeld() const { return pointerHeld_; }
     void setPointerHeld(bool held) { pointerHeld_ = held; }
+    // Whether the player is using the touch screen: a finger has come down and no key, controller
+    // button or stick has been used since. The mouse does not count either way, so a desktop
+    // played with keys and mouse never turns it on.
+    bool touchActive() const { return touchActive_; }
 
     void queue(InputEvent e) { queued_.push_back(std::move(e)); }
     // Phase 1: clears this frame's edges and applies queued events; clicks are handed back.
@@ -95,12 +100,15 @@ private:
     ActionMap bindings_;
     std::optional<float> tilt_;
     bool pointerHeld_ = false;
+    bool touchActive_ = false;
     std::vector<InputEvent> queued_;
 };
 
 // A script of timed input for headless runs, one event a line:
 //   frame 10 press Up        time 2.5 release Up        frame 40 tap Escape        time 9 click Canvas/Pause
 // `tap` presses in that frame and releases in the next; times are seconds of game time.
+// `frame 5 touch screen` is a finger coming down on the screen away from every widget: from then
+// on the player counts as a touch player (Input::touchActive).
 class InputScript {
 public:
     // Parses `text`; a bad line throws DataError with "line N" as its location.

@@ -5,18 +5,29 @@
 
 namespace eng {
 
-void DriveControlsLayout::Start() { apply(VehicleControls::in(engine()).controllerType()); }
+void DriveControlsLayout::OnEnable() { VehicleControls::in(engine()).setDrivingPanelShown(this, true); }
 
-void DriveControlsLayout::Update() {
-    const int type = VehicleControls::in(engine()).controllerType();
-    if (type != shown_) apply(type);
+void DriveControlsLayout::OnDisable() { VehicleControls::in(engine()).setDrivingPanelShown(this, false); }
+
+void DriveControlsLayout::Start() {
+    const auto& controls = VehicleControls::in(engine());
+    apply(controls.controllerType(), controls.showsOnScreenControls());
 }
 
-void DriveControlsLayout::apply(int type) {
+void DriveControlsLayout::Update() {
+    const auto& controls = VehicleControls::in(engine());
+    const int type = controls.controllerType();
+    const bool onScreen = controls.showsOnScreenControls();
+    if (type != shown_ || onScreen != onScreen_) apply(type, onScreen);
+}
+
+void DriveControlsLayout::apply(int type, bool onScreen) {
     shown_ = type;
-    if (buttons) buttons->setActive(type == VehicleControls::kButtons);
-    if (tilt) tilt->setActive(type == VehicleControls::kTilt);
-    if (steeringWheel) steeringWheel->setActive(type == VehicleControls::kSteeringWheel);
+    onScreen_ = onScreen;
+    if (pedals) pedals->setActive(onScreen);
+    if (buttons) buttons->setActive(onScreen && type == VehicleControls::kButtons);
+    if (tilt) tilt->setActive(onScreen && type == VehicleControls::kTilt);
+    if (steeringWheel) steeringWheel->setActive(onScreen && type == VehicleControls::kSteeringWheel);
 }
 
 }  // namespace eng

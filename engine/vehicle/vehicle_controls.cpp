@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/platform/app_services.h"
 
 namespace eng {
 
@@ -39,6 +40,18 @@ void VehicleControls::setControllerType(int type) {
         return;
     }
     type_ = type;
+}
+
+bool VehicleControls::showsOnScreenControls() const {
+    const auto* app = engine_.find<AppServices>();
+    return (app && app->deviceKind() == DeviceKind::Phone) || engine_.input().touchActive();
+}
+
+bool VehicleControls::drivingView() const { return !drivingPanels_.empty() && engine_.time().timeScale > 0.0f; }
+
+void VehicleControls::setDrivingPanelShown(const void* layout, bool shown) {
+    std::erase(drivingPanels_, layout);
+    if (shown) drivingPanels_.push_back(layout);
 }
 
 void VehicleControls::press(DriveAction a) { ++held_[index(a)]; }

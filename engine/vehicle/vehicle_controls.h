@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/vehicle/drive_input.h"
@@ -50,6 +51,15 @@ public:
     bool showsButtons() const { return type_ == kButtons; }
     bool showsTilt() const { return type_ == kTilt; }
     bool showsSteeringWheel() const { return type_ == kSteeringWheel; }
+    // Whether the on-screen controls are shown at all: always on a phone (AppServices::deviceKind);
+    // elsewhere while the player uses the touch screen (Input::touchActive), so that keys, mouse
+    // and controllers leave the road's edges clear.
+    bool showsOnScreenControls() const;
+
+    // The driving view: the driving panel (which carries a DriveControlsLayout) is shown and game
+    // time runs. The house ads draw no banner over it. DriveControlsLayout reports itself here.
+    bool drivingView() const;
+    void setDrivingPanelShown(const void* layout, bool shown);
 
     // On-screen buttons: held while any widget of the action holds it.
     void press(DriveAction a);
@@ -72,6 +82,7 @@ private:
     int type_ = kButtons;
     std::array<int, static_cast<size_t>(DriveAction::Count)> held_{};
     float steering_ = 0.0f;
+    std::vector<const void*> drivingPanels_;  // the shown DriveControlsLayouts
     mutable bool mouseSeen_ = false;
     mutable vec2 firstMouse_{0.0f};
 };

@@ -158,9 +158,10 @@ def drive_button(name, action, sprite, anchor, pos, size=130, color="#ffffff"):
 
 
 def drive_controls():
-    """The on-screen driving controls; the layout shows the group of the chosen controller type."""
+    """The on-screen driving controls, shown to a touch player; the layout shows the pedals and the
+    group of the chosen controller type."""
     base = f"{HUD}/DriveControls"
-    return node("DriveControls", [stretch(), {"type": "DriveControlsLayout", "buttons": f"{base}/Buttons",
+    return node("DriveControls", [stretch(), {"type": "DriveControlsLayout", "pedals": f"{base}/Pedals", "buttons": f"{base}/Buttons",
                                               "tilt": f"{base}/Tilt", "steeringWheel": f"{base}/Wheel"}], [
         node("Pedals", [stretch()], [
             drive_button("Accelerate", "Accelerate", "ArrowUp", (1.0, 1.0), (-100, -110), color="#4ee06f"),
@@ -200,12 +201,14 @@ def speedometer():
 
 
 def goal_banner():
-    """The level's goals under the timer while the level starts; the banner hides itself."""
+    """The level's goals while the level starts, compact, in the sky at the top between the coins
+    and the buttons (no ad banner is drawn there while driving), so the road ahead stays in view;
+    the banner hides itself."""
     path = f"{HUD}/GoalBanner"
-    return node("GoalBanner", [rect((0.5, 0.0), (880, 124), (0, 240)), {"type": "Image", "sprite": "RoundedRect", "color": "track", "raycastTarget": False},
+    return node("GoalBanner", [rect((0.5, 0.0), (600, 58), (0, 38)), {"type": "Image", "sprite": "RoundedRect", "color": "track", "raycastTarget": False},
                                {"type": "LevelGoalBanner", "headlineText": f"{path}/Headline", "starsText": f"{path}/Stars"}], [
-        text("Headline", "", (0.5, 0.0), (840, 56), (0, 40), font=44),
-        text("Stars", "", (0.5, 0.0), (840, 44), (0, 92), font=32, color="star"),
+        text("Headline", "", (0.5, 0.0), (580, 30), (0, 17), font=26),
+        text("Stars", "", (0.5, 0.0), (580, 24), (0, 42), font=20, color="star"),
     ])
 
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/core/service.h"
 #include "engine/platform/ads/ad_settings.h"
@@ -26,9 +27,14 @@ enum class AdNetworkKind {
 struct AdNetworksDef {
     AdNetworkKind kind = AdNetworkKind::House;
     AdSettings settings;  // usually loadAdSettings(engine.assetPath(kAdSettingsFile), engine.log())
-    // The real-time clock of the house networks' frequency cap, in seconds; none is the engine's
-    // real time (Time::unscaledTime), which counts every frame, ads on the screen included.
-    AdFrequencyCap::Clock realClock{};
+    // The real-time clock of the house networks' pacing, in seconds; none is the engine's real
+    // time (Time::unscaledTime), which counts every frame, ads on the screen included.
+    AdPacing::Clock realClock{};
+    // Where the house networks keep their pacing across launches (the data folder's
+    // kAdPacingFileName); empty keeps nothing, so every run paces as for a new player.
+    std::string keptPacing{};
+    // Whether the player is driving now; the house banners are not drawn then. None: never.
+    HouseAdStage::DrivingView drivingView{};
 };
 
 class AdNetworks : public Service {
@@ -39,7 +45,7 @@ public:
     // house networks among them draw on, or none.
     AdNetworks(Time& time, AdSettings settings, std::unique_ptr<HouseAdStage> stage,
                std::unique_ptr<PrimaryAdNetwork> primary, std::unique_ptr<VideoAdNetwork> video);
-    ~AdNetworks() override;
+    ~AdNetworks() override;  // keeps the house networks' pacing
 
     PrimaryAdNetwork& primary() { return *primary_; }
     VideoAdNetwork& video() { return *video_; }
@@ -47,7 +53,7 @@ public:
     HouseAdStage* houseStage() { return stage_.get(); }
     const AdSettings& settings() const { return settings_; }
 
-    void beginFrame() override;
+    void beginFrame() override;  // also keeps the pacing now and then
 
 private:
     Time& time_;  // a full-screen ad holds game time still, as a phone holds a covered app

@@ -76,6 +76,12 @@ public:
             out = std::move(read);
         }
     }
+    void flag(const char* key, bool& out) const {
+        if (const json* v = member(key)) {
+            if (!v->is_boolean()) wrongType(key, "true or false", *v);
+            out = v->get<bool>();
+        }
+    }
     void unsignedInteger(const char* key, std::uint64_t& out) const {
         if (const json* v = member(key)) {
             if (!v->is_number_unsigned()) wrongType(key, "a whole number of 0 or more", *v);
@@ -97,7 +103,7 @@ constexpr double kLongest = 3600.0;  // seconds; anything longer is a typo, not 
 
 AdSettings readSettings(const json& doc) {
     AdSettings s;
-    const Reader root(doc, "", {"comment", "adUnits", "primary", "video", "playback", "seed", "frequencyCap", "creatives"});
+    const Reader root(doc, "", {"comment", "adUnits", "primary", "video", "playback", "seed", "pacing", "creatives"});
     if (const json* units = root.member("adUnits")) {
         const Reader r(*units, "/adUnits", {"banner", "interstitial", "rewarded"});
         r.text("banner", s.bannerId);
@@ -130,7 +136,12 @@ AdSettings readSettings(const json& doc) {
         if (s.videoLength <= 0.0f) throw SettingsError("/playback/length", "length must be more than 0 seconds");
     }
     root.unsignedInteger("seed", s.seed);
-    root.number("frequencyCap", s.frequencyCap, 0.0, kLongest);
+    if (const json* pacing = root.member("pacing")) {
+        const Reader r(*pacing, "/pacing", {"graceSeconds", "frequencyCap", "bannersWhileDriving"});
+        r.number("graceSeconds", s.graceSeconds, 0.0, kLongest);
+        r.number("frequencyCap", s.frequencyCap, 0.0, kLongest);
+        r.flag("bannersWhileDriving", s.bannersWhileDriving);
+    }
     if (const json* creatives = root.member("creatives")) {
         if (!creatives->is_array())
             throw SettingsError("/creatives", std::string("expected an array, found ") + creatives->type_name());

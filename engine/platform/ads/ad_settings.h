@@ -37,10 +37,11 @@ struct AdSettings {
     float videoLength = 15.0f;     // seconds of real time a video plays, on both networks
     float skipAfter = 5.0f;        // seconds of real time of playing before a video can be skipped
     std::uint64_t seed = 1;        // seed of the fill draws, so that a run repeats exactly
-    // Seconds of real time that must pass after an interstitial or an unrewarded video before the
-    // house networks fill or show the next one (across both networks); 0 is no cap. Rewarded
-    // videos are never capped.
-    float frequencyCap = 90.0f;
+    // The pacing of the interstitials and unrewarded videos of both house networks; rewarded
+    // videos are never paced. The defaults are the store guidelines' pacing.
+    float graceSeconds = 300.0f;  // seconds of play (every launch together) before the first; 0 for none
+    float frequencyCap = 180.0f;  // seconds of play from one to the next; 0 is no cap
+    bool bannersWhileDriving = false;  // whether banners are drawn over the driving view too
     // The video network's placements that pay a reward, and so are never capped.
     std::vector<std::string> rewardedPlacements{"rewardedVideo"};
     std::vector<HouseCreative> creatives;  // shown in turn; none means nothing ever fills

@@ -15,8 +15,11 @@ double unitDraw(std::uint64_t& state) {
     return static_cast<double>(nextRandom(state) >> 11) * 0x1.0p-53;
 }
 
-std::string capMessage(const AdFrequencyCap& cap) {
-    return "no fill: frequency cap, next ad in " + std::to_string(static_cast<int>(std::ceil(cap.secondsLeft()))) + " s";
+std::string pacingMessage(const AdPacing& pacing) {
+    const PacingVerdict v = pacing.verdict();
+    const std::string seconds = std::to_string(static_cast<int>(std::ceil(v.secondsLeft))) + " s";
+    if (v.hold == PacingHold::Grace) return "no fill: new player's grace period, first ad in " + seconds;
+    return "no fill: frequency cap, next ad in " + seconds;
 }
 
 void PendingLoad::start(double delay) {

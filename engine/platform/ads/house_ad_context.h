@@ -50,8 +50,9 @@ private:
     std::size_t nextCreative_ = 0;
 };
 
-// The failure message of a load refused by the frequency cap: "no fill: frequency cap, next ad in 42 s".
-std::string capMessage(const AdFrequencyCap& cap);
+// The failure message of a load the pacing refuses: "no fill: frequency cap, next ad in 42 s", or
+// "no fill: new player's grace period, first ad in 240 s".
+std::string pacingMessage(const AdPacing& pacing);
 
 // The next number of the splitmix64 sequence at `state`, which it moves on.
 std::uint64_t nextRandom(std::uint64_t& state);

@@ -76,10 +76,15 @@ bool HouseAdStage::closeVideo() {
     return true;
 }
 
+bool HouseAdStage::bannersDrawn() const {
+    return bannersWhileDriving_ || !drivingView_ || !drivingView_();
+}
+
 AdScreen HouseAdStage::screen() const {
     AdScreen s;
-    for (const Banner& b : banners_)
-        if (b.shown && b.creative) s.banners.push_back({b.position, b.size, bannerText(*b.creative)});
+    if (bannersDrawn())
+        for (const Banner& b : banners_)
+            if (b.shown && b.creative) s.banners.push_back({b.position, b.size, bannerText(*b.creative)});
     if (interstitial_) {
         const auto left = static_cast<float>(std::max(0.0, interstitial_->closeAfter - interstitial_->elapsed));
         const bool canClose = timeReached(interstitial_->elapsed, interstitial_->closeAfter);

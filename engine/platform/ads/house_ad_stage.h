@@ -1,8 +1,9 @@
 // The screen of the house ad networks: which banners are up and the one full-screen ad (an
-// interstitial or a video) with its timers, and the frequency cap that paces the full-screen ads
-// the player did not ask for. The UI draws screen() and passes the player's actions here. Owned
-// by the AdNetworks service and shared by its two house networks; advanced once per frame in real
-// time. Main thread only.
+// interstitial or a video) with its timers, and the pacing of the full-screen ads the player did
+// not ask for. Banners are filled on menus and panels only: while the player drives, a shown
+// banner keeps its place but is not drawn, so the road stays clear. The UI draws screen() and
+// passes the player's actions here. Owned by the AdNetworks service and shared by its two house
+// networks; advanced once per frame in real time. Main thread only.
 #pragma once
 
 #include <functional>
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/ads/ad_frequency_cap.h"
+#include "engine/platform/ads/ad_pacing.h"
 #include "engine/platform/ads/ad_screen.h"
 #include "engine/platform/ads/ad_settings.h"
 
@@ -37,11 +38,19 @@ struct VideoHandlers {
 
 class HouseAdStage {
 public:
-    // `cap` paces both networks' unrewarded ads; the default caps nothing.
-    explicit HouseAdStage(AdFrequencyCap cap = AdFrequencyCap(0.0f, {})) : cap_(std::move(cap)) {}
+    // Whether the player is driving now (the game's driving view is up and running).
+    using DrivingView = std::function<bool()>;
+
+    // `pacing` paces both networks' unrewarded ads; the default paces nothing. Without
+    // `drivingView` the player is never driving; with `bannersWhileDriving` banners are drawn then too.
+    explicit HouseAdStage(AdPacing pacing = AdPacing({}, {}), DrivingView drivingView = {}, bool bannersWhileDriving = false)
+        : pacing_(std::move(pacing)), drivingView_(std::move(drivingView)), bannersWhileDriving_(bannersWhileDriving) {}
 
     // The networks ask it before an unrewarded ad loads or shows, and tell it when one shows.
-    AdFrequencyCap& cap() { return cap_; }
+    AdPacing& pacing() { return pacing_; }
+    const AdPacing& pacing() const { return pacing_; }
+    // Whether shown banners are drawn now: not while the player drives (unless the settings say so).
+    bool bannersDrawn() const;
 
     // Banners, by an id given here.
     int addBanner(BannerPosition position, BannerSize size);
@@ -85,7 +94,9 @@ private:
         bool ended = false;
     };
 
-    AdFrequencyCap cap_;
+    AdPacing pacing_;
+    DrivingView drivingView_;
+    bool bannersWhileDriving_ = false;
     std::vector<Banner> banners_;  // by id
     std::optional<Interstitial> interstitial_;
     std::optional<Video> video_;

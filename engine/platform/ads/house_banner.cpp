@@ -33,7 +33,8 @@ void HouseBanner::advance(float realSeconds) {
         }
     }
     const double refresh = ctx_.settings.bannerRefresh;
-    if (!shown_ || !filled_ || refresh <= 0.0) return;
+    // Only time on the screen counts towards the refresh: not while the driving view leaves it undrawn.
+    if (!shown_ || !filled_ || refresh <= 0.0 || !ctx_.stage.bannersDrawn()) return;
     shownFor_ += realSeconds;
     if (!timeReached(shownFor_, refresh)) return;
     shownFor_ = 0.0;

@@ -1,6 +1,6 @@
 // A banner of the house network: a strip promoting the game's own cars and levels, put on the
 // HouseAdStage while shown and filled; a shown banner turns to the next creative every
-// `bannerRefresh` seconds. Owned by HousePrimaryNetwork, which advances it every frame.
+// `bannerRefresh` seconds that it is drawn (not while the player drives). Owned by HousePrimaryNetwork, which advances it every frame.
 #pragma once
 
 #include "engine/platform/ads/banner_view.h"

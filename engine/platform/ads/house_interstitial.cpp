@@ -15,8 +15,8 @@ void HouseInterstitial::show() {
         ctx_.log.warning("ads: interstitial '" + adUnitId_ + "' asked to show before it loaded; nothing shown");
         return;
     }
-    if (!ctx_.stage.cap().allows()) {
-        ctx_.log.info("ads: interstitial '" + adUnitId_ + "' not shown: " + capMessage(ctx_.stage.cap()));
+    if (!ctx_.stage.pacing().allows()) {
+        ctx_.log.info("ads: interstitial '" + adUnitId_ + "' not shown: " + pacingMessage(ctx_.stage.pacing()));
         return;
     }
     const bool up = ctx_.stage.presentInterstitial(*ad_, ctx_.settings.interstitialCloseAfter, [this] {
@@ -27,15 +27,15 @@ void HouseInterstitial::show() {
         return;
     }
     ad_.reset();
-    ctx_.stage.cap().recordShown();
+    ctx_.stage.pacing().recordShown();
 }
 
 void HouseInterstitial::advance(float realSeconds) {
     if (!load_.advance(realSeconds)) return;
-    // Within the cap there is nothing to fill with: no fill draw is spent and no creative used up.
-    HouseFill f = ctx_.stage.cap().allows()
+    // While paced there is nothing to fill with: no fill draw is spent and no creative used up.
+    HouseFill f = ctx_.stage.pacing().allows()
                       ? ctx_.fill(adUnitId_, ctx_.settings.interstitialId, ctx_.settings.primaryFillRate)
-                      : HouseFill{std::nullopt, capMessage(ctx_.stage.cap())};
+                      : HouseFill{std::nullopt, pacingMessage(ctx_.stage.pacing())};
     if (f.creative) {
         // A failed reload keeps an ad already loaded; a filled one replaces it.
         ad_ = std::move(f.creative);

@@ -41,8 +41,8 @@ void HouseVideoNetwork::show(const std::string& placementId, std::function<void(
         return;
     }
     const bool capped = !rewarded(placementId);
-    if (capped && !ctx_.stage.cap().allows()) {
-        ctx_.log.info("ads: video on '" + placementId + "' not shown: " + capMessage(ctx_.stage.cap()));
+    if (capped && !ctx_.stage.pacing().allows()) {
+        ctx_.log.info("ads: video on '" + placementId + "' not shown: " + pacingMessage(ctx_.stage.pacing()));
         report(std::move(onResult), ShowResult::Failed);
         return;
     }
@@ -68,7 +68,7 @@ void HouseVideoNetwork::show(const std::string& placementId, std::function<void(
         return;
     }
     ready_.reset();
-    if (capped) ctx_.stage.cap().recordShown();
+    if (capped) ctx_.stage.pacing().recordShown();
 }
 
 void HouseVideoNetwork::pump(float realSeconds) {

@@ -1,8 +1,9 @@
 // The house video network: full-screen videos promoting the game's own cars and levels on the
 // HouseAdStage. After initialising it gets a video ready in real time with a seeded fill rate
 // (trying again after each miss), and again after each showing. A placement that pays no reward
-// is under the frequency cap: within it a showing fails at once, as one without fill, and the
-// ready video stays ready for the rewarded placements, which are never capped. Owned by the
+// is paced (a new player's grace period, the frequency cap): while it is held back a showing fails
+// at once, as one without fill, and the ready video stays ready for the rewarded placements, which
+// are never paced. Owned by the
 // AdNetworks service; pumped once per frame. Main thread only.
 #pragma once
 
@@ -24,7 +25,7 @@ public:
     bool isReady() const override { return ready_.has_value(); }
     // Every placement plays the ready video: Finished at its end, Skipped when the player skips it;
     // Failed, with a warning line, when none is ready or another full-screen ad is up, and with an
-    // info line when the placement is unrewarded and within the frequency cap.
+    // info line when the placement is unrewarded and the pacing holds it back.
     void show(const std::string& placementId, std::function<void(ShowResult)> onResult) override;
     void pump(float realSeconds) override;
 

@@ -23,7 +23,8 @@ eng::AdSettings houseSettings() {
     s.videoLength = 2.0f;
     s.skipAfter = 1.0f;
     s.seed = 7;
-    s.frequencyCap = 0.0f;  // these tests put one full-screen ad after another; pacing is tested with the networks
+    s.graceSeconds = 0.0f;  // these tests put one full-screen ad after another; pacing is tested with the networks
+    s.frequencyCap = 0.0f;
     s.creatives = {{"Try the Volt GT", "1500$ in the garage"}, {"Level 7: Cloud Bridge", "can you get 3 stars?"}};
     return s;
 }

@@ -20,17 +20,22 @@ TEST(InputScript, KeysAndClicksArriveAtTheirFrameOrTime) {
         "frame 2 press Up\n"
         "frame 4 release Up\n"
         "time 0.49 tap Escape\n"
-        "frame 3 click Canvas\n"));
+        "frame 3 click Canvas\n"
+        "frame 5 touch screen\n"
+        "frame 30 touch screen\n"));
     std::vector<std::string> seen;
     for (int f = 1; f <= 40; ++f) {
+        const bool touching = engine->input().touchActive();
         engine->runFrame(0.02f);
         auto& in = engine->input();
+        if (in.touchActive() != touching) seen.push_back(std::string(in.touchActive() ? "touch" : "keys") + " @" + std::to_string(f));
         if (in.keyDown(eng::Key::Up)) seen.push_back("up down @" + std::to_string(f));
         if (in.keyUp(eng::Key::Up)) seen.push_back("up up @" + std::to_string(f));
         if (in.backPressed()) seen.push_back("back @" + std::to_string(f));
         if (in.keyUp(eng::Key::Escape)) seen.push_back("back up @" + std::to_string(f));
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"up down @2", "up up @4", "back @25", "back up @26"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"up down @2", "up up @4", "touch @5", "keys @25", "back @25", "back up @26", "touch @30"}))
+        << "a touch makes a touch player, a key press a keys player again";
     EXPECT_EQ(pad.clicks, 1);
 }
 
@@ -74,6 +79,7 @@ TEST(InputScript, BadLinesNameTheirLine) {
         {"time 1e999 press Up", "bad time '1e999'"},
         {"time 2s press Up", "bad time '2s'"},
         {"frame 99999999999999999999 press Up", "bad frame number"},
+        {"frame 1 touch Canvas/Pause", "expected 'touch screen'"},
     };
     for (const auto& [text, problem] : cases) {
         try {

@@ -40,6 +40,8 @@ inline AdSettings testSettings() {
     s.videoLength = 2.0f;  // eight frames
     s.skipAfter = 1.0f;    // four frames
     s.seed = 7;
+    s.graceSeconds = 0.0f;  // the pacing tests set their own
+    s.frequencyCap = 90.0f;
     s.creatives = {{"Try the Volt GT", "1500$ in the garage"}, {"Level 7: Cloud Bridge", "can you get 3 stars?"}};
     return s;
 }
@@ -48,11 +50,15 @@ inline AdSettings testSettings() {
 // that the event came from the frame hook (phase 1, inside runFrame) and not from a call of ours.
 class HouseAds : public ::testing::Test {
 public:
-    // `clock` stands in for real time in the frequency cap; none is the engine's real time.
-    void start(const AdSettings& settings, eng::AdFrequencyCap::Clock clock = {}) {
+    // `clock` stands in for real time in the pacing; none is the engine's real time. `keptPacing`
+    // is where the pacing is kept across engines; none keeps nothing.
+    // `driving` stands for the game's driving view.
+    void start(const AdSettings& settings, eng::AdPacing::Clock clock = {}, std::string keptPacing = {}) {
+        engine_.reset();  // the last engine keeps its pacing before the next reads it
         engine_ = std::make_unique<eng::Engine>(eng::EngineDef{.assetsDir = {}, .dataDir = {}, .echoLog = false});
         engine_->setPhaseObserver([this](FramePhase p) { phase_ = p; });
-        ads_ = &engine_->provide(AdNetworks::create(*engine_, {AdNetworkKind::House, settings, std::move(clock)}));
+        ads_ = &engine_->provide(AdNetworks::create(
+            *engine_, {AdNetworkKind::House, settings, std::move(clock), std::move(keptPacing), [this] { return driving; }}));
         events.clear();
     }
     void TearDown() override { EXPECT_EQ(misplaced_, 0) << "events delivered outside the frame hook"; }
@@ -85,6 +91,7 @@ public:
     eng::Engine& engine() { return *engine_; }
 
     std::vector<std::string> events;
+    bool driving = false;  // whether the player is driving, as the house networks see it
 
 protected:
     std::unique_ptr<eng::Engine> engine_;

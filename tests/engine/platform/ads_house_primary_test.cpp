@@ -262,6 +262,33 @@ TEST_F(HouseAds, ShownBannerTurnsToTheNextCreativeAtEachRefresh) {
     EXPECT_EQ(stage().screen().banners.at(0).text, "Level 7: Cloud Bridge \u2014 can you get 3 stars?");
 }
 
+// A shown banner is filled on menus and panels only: while the player drives it keeps its place
+// (it is still shown, and back at once on the next panel) but nothing is drawn, and its refresh
+// waits. The settings can allow it over the driving view.
+TEST_F(HouseAds, ABannerIsNotDrawnWhileThePlayerDrives) {
+    for (bool whileDriving : {false, true}) {
+        SCOPED_TRACE(whileDriving ? "allowed while driving" : "shipped");
+        AdSettings s = testSettings();
+        s.bannerRefresh = 2.0f;
+        s.bannersWhileDriving = whileDriving;
+        start(s);
+        auto& banner = ads().primary().createBanner("house/banner", BannerSize::Standard, BannerPosition::Top);
+        banner.load({});
+        banner.show();
+        frames(4);
+        ASSERT_EQ(stage().screen().banners.size(), 1u);
+        driving = true;
+        EXPECT_EQ(stage().screen().banners.size(), whileDriving ? 1u : 0u);
+        EXPECT_TRUE(banner.isShown()) << "the placement stays";
+        frames(12);  // three seconds of driving
+        driving = false;
+        ASSERT_EQ(stage().screen().banners.size(), 1u) << "the pause panel has its banner at once";
+        EXPECT_EQ(stage().screen().banners.at(0).text,
+                  whileDriving ? "Level 7: Cloud Bridge \u2014 can you get 3 stars?" : "Try the Volt GT \u2014 1500$ in the garage")
+            << "the refresh counts the seconds on the screen only";
+    }
+}
+
 }  // namespace
 
 // A full-screen ad covers the game as a phone's ad covers the app: game time stands still under

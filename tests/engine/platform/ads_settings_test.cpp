@@ -45,7 +45,9 @@ TEST(AdSettings, TheShippedFileReadsWithoutAnError) {
     EXPECT_LT(s.skipAfter, s.videoLength);
     EXPECT_GE(s.creatives.size(), 2u);
     EXPECT_FALSE(s.reward.type.empty());
-    EXPECT_EQ(s.frequencyCap, 90.0f);
+    EXPECT_EQ(s.graceSeconds, 300.0f) << "a new player's first five minutes have no unasked-for ad";
+    EXPECT_EQ(s.frequencyCap, 180.0f) << "then at most one per three minutes";
+    EXPECT_FALSE(s.bannersWhileDriving);
     EXPECT_EQ(s.rewardedPlacements, std::vector<std::string>{"rewardedVideo"}) << "the level's continue is never capped";
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/platform/app_services.h"
 #include "engine/vehicle/drive_button.h"
 #include "engine/vehicle/drive_controls_layout.h"
 #include "engine/vehicle/vehicle_controls.h"
@@ -129,20 +130,75 @@ TEST_F(VehicleControlsTest, DriveButtonsHoldTheirActionAndLetGoWhenHidden) {
     EXPECT_EQ(controls.read().throttle, 0.0f);
 }
 
-TEST_F(VehicleControlsTest, LayoutShowsTheControlsOfTheType) {
+// The on-screen controls come up with a touch and go with keys or a controller; the type chooses
+// which set a touch player gets. A phone shows them always.
+TEST_F(VehicleControlsTest, LayoutShowsTheControlsOfTheTypeToATouchPlayer) {
     GameObject& screen = engine.scene().createObject("Screen");
     auto& layout = screen.addComponent<DriveControlsLayout>();
+    layout.pedals = &engine.scene().createObject("Pedals", &screen);
     layout.buttons = &engine.scene().createObject("Buttons", &screen);
     layout.tilt = &engine.scene().createObject("Tilt", &screen);
     layout.steeringWheel = &engine.scene().createObject("Wheel", &screen);
+    auto shown = [&] {
+        std::string s;
+        for (GameObject* o : {layout.pedals, layout.buttons, layout.tilt, layout.steeringWheel})
+            if (o->activeSelf()) s += (s.empty() ? "" : " ") + o->name();
+        return s;
+    };
+    auto touch = [&] {
+        engine.input().queue({InputEvent::Kind::Touch, Key::Unknown, {}});
+        engine.runFrame(0.02f);
+    };
     engine.runFrame(0.02f);
-    EXPECT_TRUE(layout.buttons->activeSelf());
-    EXPECT_FALSE(layout.tilt->activeSelf());
-    EXPECT_FALSE(layout.steeringWheel->activeSelf());
+    EXPECT_EQ(shown(), "") << "keys and mouse only: the road's edges stay clear";
+    engine.input().setMousePosition({300.0f, 200.0f});
+    engine.runFrame(0.02f);
+    EXPECT_EQ(shown(), "") << "the mouse is no touch";
+    touch();
+    EXPECT_EQ(shown(), "Pedals Buttons");
     controls.setControllerType(2);
     engine.runFrame(0.02f);
-    EXPECT_FALSE(layout.buttons->activeSelf());
-    EXPECT_TRUE(layout.steeringWheel->activeSelf());
+    EXPECT_EQ(shown(), "Pedals Wheel");
+    controls.setControllerType(1);
+    engine.runFrame(0.02f);
+    EXPECT_EQ(shown(), "Pedals Tilt");
+    key(Key::Up, true);
+    EXPECT_EQ(shown(), "") << "driving by keys again";
+    key(Key::Up, false);
+    touch();
+    EXPECT_EQ(shown(), "Pedals Tilt");
+    engine.input().setAnalog({0.0f, 0.0f});
+    engine.runFrame(0.02f);
+    EXPECT_EQ(shown(), "Pedals Tilt") << "a stick at rest is no controller use";
+    engine.input().setAnalog({0.0f, 0.7f});
+    engine.runFrame(0.02f);
+    EXPECT_EQ(shown(), "") << "driving by a controller's stick";
+
+    engine.provide(std::make_unique<AppServices>(engine.log(), DeviceKind::Phone));
+    controls.setControllerType(0);
+    engine.runFrame(0.02f);
+    EXPECT_EQ(shown(), "Pedals Buttons") << "a phone shows them always";
+}
+
+// The layout sits on the driving panel: while it is shown and game time runs, the player drives.
+TEST_F(VehicleControlsTest, TheDrivingViewIsTheShownDrivingPanelWhileTimeRuns) {
+    EXPECT_FALSE(controls.drivingView());
+    GameObject& panel = engine.scene().createObject("GameplayPanel");
+    GameObject& screen = engine.scene().createObject("DriveControls", &panel);
+    screen.addComponent<DriveControlsLayout>();
+    engine.runFrame(0.02f);
+    EXPECT_TRUE(controls.drivingView());
+    engine.time().timeScale = 0.0f;
+    EXPECT_FALSE(controls.drivingView()) << "paused";
+    engine.time().timeScale = 1.3f;
+    EXPECT_TRUE(controls.drivingView()) << "boosting";
+    panel.setActive(false);
+    EXPECT_FALSE(controls.drivingView()) << "a panel over the level hid the driving panel";
+    panel.setActive(true);
+    EXPECT_TRUE(controls.drivingView());
+    engine.scene().destroy(panel);
+    engine.runFrame(0.02f);
+    EXPECT_FALSE(controls.drivingView()) << "gone with its scene";
 }
 
 TEST(VehicleControlsDefTest, BadSettingsFallBackToDefaults) {

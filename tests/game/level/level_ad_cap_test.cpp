@@ -1,7 +1,9 @@
-// The level scene on the game's own house ad networks with the shipped settings: the pause asks
-// for an ad every time, and the networks' frequency cap lets one through per 90 s of real time.
+// The level scene on the game's own house ad networks with the shipped settings, but for a player
+// past the grace period and a 90 s cap, so the tests stay short: the pause asks for an ad every
+// time, and the networks' frequency cap lets one through per 90 s of real time.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/platform/ads/ad_networks.h"
 #include "engine/platform/ads/interstitial_ad.h"
 #include "game/level/gameplay_handler.h"
@@ -15,6 +17,11 @@ class LevelAdCap : public LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
+        eng::Log quiet;
+        quiet.setEchoToStderr(false);
+        adSettings = eng::loadAdSettings(TARVOLT_SOURCE_DIR "/assets/ads/networks.json", quiet);
+        adSettings->graceSeconds = 0.0f;
+        adSettings->frequencyCap = 90.0f;
         makeEngine("", true);
         // Every full-screen ad that goes on the screen, counted at the end of each frame.
         engine().setPhaseObserver([this](eng::FramePhase p) {

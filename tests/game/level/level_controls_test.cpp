@@ -1,4 +1,5 @@
 // The on-screen driving controls answer the pointer: a held pedal drives, the steering wheel steers.
+// They are up once a finger has touched the screen; keys and mouse alone leave the road clear.
 #include <gtest/gtest.h>
 
 #include "engine/physics/rigidbody.h"
@@ -26,6 +27,10 @@ TEST_F(DriveControls, HoldingThePedalDrivesAndLettingGoStops) {
     makeEngine();
     loadLevel(0);
     frames(2);
+    EXPECT_FALSE(shown("Canvas/GameplayPanel/DriveControls/Pedals")) << "no touch yet";
+    act("touch screen");
+    frames(1);
+    ASSERT_TRUE(shown("Canvas/GameplayPanel/DriveControls/Pedals"));
     const eng::vec2 pedal = centre("Canvas/GameplayPanel/DriveControls/Pedals/Accelerate");
     pointer(eng::PointerEvent::Kind::Down, pedal);
     EXPECT_TRUE(controls().pressed(eng::DriveAction::Accelerate));
@@ -40,6 +45,8 @@ TEST_F(DriveControls, TheSteeringWheelSteersByWhereItIsHeld) {
     loadLevel(0);
     controls().setControllerType(eng::VehicleControls::kSteeringWheel);
     frames(2);
+    act("touch screen");
+    frames(1);
     const std::string_view rim = "Canvas/GameplayPanel/DriveControls/Wheel/Rim";
     ASSERT_TRUE(shown(rim));
     const eng::UiBox box = *ui().boxOf(object(rim));

@@ -33,7 +33,7 @@ void LevelFixture::endEngine() {
 
 eng::Engine& LevelFixture::makeEngine(const std::string& dataDir, bool houseAds) {
     engine_ = std::make_unique<eng::Engine>(eng::EngineDef{TARVOLT_SOURCE_DIR "/assets", dataDir, false});
-    eng::provideServices(*engine_, eng::ServicesDef{nullptr, -1, dataDir.empty(), !houseAds});
+    eng::provideServices(*engine_, eng::ServicesDef{nullptr, -1, dataDir.empty(), !houseAds, "", adSettings});
     game::registerGameClasses(*engine_);
     engine_->scenes().setBuildList({"scenes/splash.json", "scenes/menu.json", "scenes/level.json"});
     return *engine_;

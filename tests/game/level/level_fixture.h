@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/platform/ads/ad_settings.h"
 
 namespace eng {
 class PrefsStore;
@@ -41,8 +43,8 @@ protected:
     // back, so that the next engine starts as a new process would.
     void endEngine();
     // The engine with every service of the game; `dataDir` empty keeps the store in memory.
-    // `houseAds` runs the game's own house ad networks, with the shipped settings, in place of the
-    // scripted doubles (primaryAds() and videoAds() are then not to be used).
+    // `houseAds` runs the game's own house ad networks, with the shipped settings (or `adSettings`
+    // when set), in place of the scripted doubles (primaryAds() and videoAds() are then not to be used).
     eng::Engine& makeEngine(const std::string& dataDir = "", bool houseAds = false);
     // Opens the level scene on `level` (building the engine first if needed). No frame runs yet:
     // the store and the scene may still be changed before the level's first frame.
@@ -77,6 +79,7 @@ protected:
     int logged(std::string_view line) const;
 
     std::unique_ptr<eng::Engine> engine_;
+    std::optional<eng::AdSettings> adSettings;  // for the house networks; none: the shipped file
 
 private:
     long long tapReleaseFrame_ = -1;  // the frame in which the last scripted tap lets go

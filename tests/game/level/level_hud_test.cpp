@@ -1,10 +1,14 @@
 // What the driving screen tells the driver: the level's goals as it starts, then the speed.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine/app/ad_overlay_layout.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/view_projection.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
@@ -131,9 +135,11 @@ bool overlap(const eng::UiBox& a, const eng::UiBox& b) {
 }
 
 // On wide phones and on 4:3 tablets, with buttons or with the wheel, the speedometer and the goals
-// leave the controls, the counters and the top banner clear.
+// leave the controls and the counters clear, and the speedometer the top banner. The goals may sit
+// where the banner would: no banner is drawn over the driving view.
 TEST_F(DrivingScreen, TheSpeedometerAndTheGoalsCoverNothingElse) {
     loadLevel(0);
+    act("touch screen");
     auto& ui = engine().get<eng::UiSystem>();
     const std::string hud = "Canvas/GameplayPanel/";
     const char* others[] = {"CoinBox", "TimerBox", "Pause", "CameraButton", "DriveControls/Pedals/Accelerate",
@@ -155,9 +161,59 @@ TEST_F(DrivingScreen, TheSpeedometerAndTheGoalsCoverNothingElse) {
                 EXPECT_GE(box.min.x, 0.0f);
                 EXPECT_LE(box.max.x, screen.x);
                 EXPECT_LE(box.max.y, screen.y);
-                for (const auto& [name, other] : taken) EXPECT_FALSE(overlap(box, other)) << mine << " covers " << name;
+                for (const auto& [name, other] : taken) {
+                    if (mine == kBanner && name == "top banner") continue;
+                    EXPECT_FALSE(overlap(box, other)) << mine << " covers " << name;
+                }
             }
         }
+}
+
+// Where `world` falls on a `screen` from the level's main camera: pixels from the top left, or
+// nothing behind the camera.
+std::optional<eng::vec2> onScreen(const eng::Camera& camera, eng::vec3 world, eng::vec2 screen) {
+    const eng::CameraParams params = camera.params();
+    const eng::vec4 clip = eng::cameraProjection(params, screen.x / screen.y) * params.view * eng::vec4(world, 1.0f);
+    if (clip.w <= 0.0f) return std::nullopt;
+    return eng::vec2((clip.x / clip.w + 1.0f) * 0.5f * screen.x, (1.0f - clip.y / clip.w) * 0.5f * screen.y);
+}
+
+// The goals stand in the sky: above the horizon and above every coin of the road ahead, at the
+// start of every level and while the car pulls away, as long as they are shown.
+TEST_F(DrivingScreen, TheGoalsLeaveTheRoadAheadInView) {
+    const int levels = static_cast<int>(levelNames().size());
+    ASSERT_GE(levels, 3);
+    const eng::vec2 screen(1280.0f, 720.0f);
+    for (int l = 0; l < levels; ++l) {
+        SCOPED_TRACE(testing::Message() << "level " << l);
+        endEngine();
+        loadLevel(l);
+        engine().get<eng::UiSystem>().setScreenSize(screen);
+        frames(1);
+        act("press Up");
+        int checked = 0;
+        while (shown(kBanner) && object(kBanner).getComponent<eng::UiRect>()->alpha >= 1.0f) {
+            const eng::UiBox card = *engine().get<eng::UiSystem>().boxOf(object(kBanner));
+            const eng::Camera* camera = eng::Camera::main(engine().scene());
+            ASSERT_NE(camera, nullptr);
+            const eng::vec3 eye = camera->transform().position();
+            eng::vec3 ahead = camera->transform().forward();
+            ahead.y = 0.0f;
+            const auto horizon = onScreen(*camera, eye + glm::normalize(ahead) * 1.0e4f, screen);
+            ASSERT_TRUE(horizon);
+            EXPECT_LT(card.max.y, horizon->y) << "the card reaches below the horizon";
+            for (auto* coin : level().coins) {
+                const eng::vec3 at = coin->transform().position();
+                if (glm::length(at - eye) > 150.0f) continue;
+                const auto p = onScreen(*camera, at, screen);
+                if (!p || p->x < card.min.x || p->x > card.max.x) continue;
+                EXPECT_LT(card.max.y, p->y) << "the card hides a coin of the road ahead";
+            }
+            ++checked;
+            frames(5);
+        }
+        EXPECT_GT(checked, 20) << "checked through the card's seconds";
+    }
 }
 
 }  // namespace

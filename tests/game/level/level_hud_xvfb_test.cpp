@@ -43,6 +43,7 @@ protected:
         makeEngine();
         ASSERT_TRUE(ui().attachWindow(window_->sdlWindow(), window_->glContext()));
         loadLevel(0);
+        act("touch screen");  // the controls are a touch player's
     }
     void TearDown() override {
         endEngine();  // before the window, whose GL context the UI draws with
