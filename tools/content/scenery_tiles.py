@@ -91,8 +91,8 @@ SETS = {
     },
     "lighthouses": {  # sunset: rock islets with lit lighthouses, and sandstone sea stacks
         "lighthouse": ([part("Islet", lathe([(0, -8), (8, -4), (10.5, 0), (8, 2), (0, 3)], 9, 0.2, 2), material("#8c6a56")),
-                        part("Tower", lathe([(2.6, 2), (1.9, 16), (2.7, 16), (2.7, 17), (1.6, 17), (0, 20)], 10), material("#f2ede4", 24, 0.2)),
-                        part("Lamp", sphere(1.3, 6, 10), material("#ffe7a0", 8, 0.0, "#ffb040"), (0, 17.6, 0))], 0),
+                        part("Tower", lathe([(2.6, 2), (1.9, 16), (2.8, 16), (2.8, 16.8), (0, 16.8)], 10), material("#f2ede4", 24, 0.2)),
+                        part("Lamp", sphere(1.5, 6, 10), material("#fff0b0", 8, 0.0, "#ffc040"), (0, 18.1, 0))], 0),
         "sea_stack": ([part("Stack", lathe([(7, -8), (5.5, 6), (4.5, 14), (5.2, 15), (0, 15.5)], 8, 0.2, 7), material("#b07850")),
                        part("Turf", lathe([(5.4, 15.2), (4, 16.4), (0, 17)], 8, 0.1, 3), material("#6a8f3f")),
                        part("Rock", lathe([(0, -5), (4, -2), (4.5, 1), (0, 3)], 7, 0.25, 5), material("#9c6c4c"), (8, 0, 2))], 0),
