@@ -27,7 +27,6 @@ SPACING = 4.0    # metres kept between two tiles' footprints
 RUNOFF = 61.0    # metres past the road's end that the runoff and its wall reach (as gen_levels builds them)
 
 
-
 def kind_of(kind):
     """Template, footprint radius (metres around its origin, any yaw), height of its top and turn
     (degrees) added to the road's heading of a kind of tile."""
