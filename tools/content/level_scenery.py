@@ -18,7 +18,7 @@ import scenery_tiles
 from pieces import heading_right, inst, r3
 
 CLEAR = 20.0     # metres from the road's edge to a tile's footprint, beyond a moving platform's reach
-DROP = 6.0       # metres from the lowest road near a tile down to the tile's top
+DROP = 7.5       # metres from the lowest road near a tile down to its top: below what stands under the road
 NEAR = 80.0      # metres around a tile within which the road sets how low it stands
 EXTRA = 6.0      # metres a tile stands beyond the nearest place that would be clear
 PUSH = 5.0       # metres a tile moves outward per try
