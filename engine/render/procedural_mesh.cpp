@@ -231,7 +231,11 @@ MeshData makeLathe(const LatheDef& def) {
             else addFacet({centre, point(k, i), point(k, i + 1)}, {glm::vec2(0.5f), disc(i), disc(i + 1)}, caps[end]);
         }
     }
-    if (m.indices.empty()) return makeCylinder(0.5f, 1.0f, segments);  // a profile along the axis alone
+    if (m.indices.empty() && !def.profile.empty()) {  // a profile on the axis alone, or a point
+        LatheDef fallback = def;
+        fallback.profile.clear();
+        return makeLathe(fallback);
+    }
     closeSlot(m, 0);
     return m;
 }

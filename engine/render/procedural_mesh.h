@@ -43,7 +43,8 @@ struct LatheDef {
 };
 
 // A lathed solid with flat-shaded faces (one normal per triangle, so few segments read as facets).
-// Fewer than two profile points give a 1 m cylinder rather than nothing. One slot.
+// Fewer than two profile points, or a profile on the axis alone, give a 1 m cylinder rather than
+// nothing, so callers never draw an empty mesh. One slot.
 MeshData makeLathe(const LatheDef& def);
 
 // Material slots of a ribbon, so that the road and its edges can take different materials.

@@ -138,6 +138,8 @@ TEST(ProceduralMesh, LatheCapsItsEndsOffTheAxisAndNoneOfARing) {
         {"spindle: both ends on the axis", {{{0, 0}, {1, 1}, {0, 2}}, 4}, 4 * 2, {-1, 0, -1}, {1, 2, 1}},
         {"ring: the profile closes on itself", {{{7, 0}, {9, 0}, {9, 1}, {7, 1}, {7, 0}}, 8}, 4 * 8 * 2, {-9, 0, -9}, {9, 1, 9}},
         {"too short a profile: a 1 m cylinder", {{{3, 0}}, 4}, 4 * 4, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        {"a profile on the axis alone: the same", {{{0, 0}, {0, 3}}, 4}, 4 * 4, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        {"a point twice: the same", {{{2, 1}, {2, 1}}, 4}, 4 * 4, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
