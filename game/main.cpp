@@ -8,7 +8,7 @@
 #include "engine/app/application.h"
 #include "game/driving/autopilot_run.h"
 #include "engine/core/engine.h"
-#include "engine/core/scene_loader.h"
+#include "engine/core/json_file.h"
 #include "game/game_classes.h"
 #include "game/ghost/ghost_replay_run.h"
 #include "game/level/gameplay_handler.h"
@@ -44,10 +44,11 @@ int main(int argc, char** argv) {
                        "distance between the fresh drive and the recording (at any --frame-seconds)")
             ->excludes("--autopilot");
     };
-    int levelCount = 0;  // the level records of the level scene
+    int levelCount = 0;  // the level records of the level scene; 0 when not counted
     def.firstScene = [&](int requested) {
-        // No level index without a record is ever played: the content it names does not exist.
-        if (level >= levelCount)
+        // No level index without a record is ever played: the content it names does not exist. A
+        // scene without records shows no count; loading it says what is wrong with it.
+        if (level >= levelCount && levelCount > 0)
             throw eng::ContentError("--level " + std::to_string(level) + ": there is no such level (the levels are 0 to " +
                                     std::to_string(levelCount - 1) + ")");
         if (level >= 0) game::UIHandler::levelSelected = level;
@@ -55,14 +56,25 @@ int main(int argc, char** argv) {
     };
     def.beforeFirstScene = [&](eng::Engine& engine) {
         if (!autopilot.empty()) run = std::make_unique<game::AutopilotRun>(level < 0 ? 0 : level, autopilot == "human");
+        if (level >= 0 || !ghostFile.empty()) {
+            // Read as the scene loader reads it: a damaged file is its one error line, as when it is loaded.
+            const auto levelScene = eng::readDataFile(engine.assetPath(def.buildList[kLevelScene]), engine.log());
+            if (!levelScene) return 3;
+            levelCount = game::levelRecordCount(*levelScene);
+        }
         if (!ghostFile.empty()) {
             replay = std::make_unique<game::GhostReplayRun>(ghostFile);
+            if (!replay->prepare(engine, levelCount)) {
+                std::fprintf(stderr, "%s\n", replay->refusal().c_str());
+                return 2;
+            }
             // The run names its own level; --level cannot point it elsewhere.
-            if (replay->prepare(engine)) level = replay->level();
+            level = replay->level();
         }
-        if (level >= 0) levelCount = game::levelRecordCount(eng::parseJsonFile(engine.assetPath(def.buildList[kLevelScene])));
+        return 0;
     };
     def.endsByItself = [&] { return !autopilot.empty() || !ghostFile.empty(); };
+    def.keepsNothing = [&] { return !ghostFile.empty(); };
     def.finished = [&](eng::Engine& engine) { return (run && run->step(engine)) || (replay && replay->step(engine)); };
     def.atExit = [&](eng::Engine&) {
         if (replay) {

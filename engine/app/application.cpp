@@ -112,7 +112,9 @@ int runApp(int argc, char** argv, const GameDef& game) {
         }
         window = std::move(created.window);
     }
-    provideServices(engine, ServicesDef{window.get(), opt.quality});
+    provideServices(engine, ServicesDef{.window = window.get(),
+                                        .quality = opt.quality,
+                                        .readOnlyStore = game.keepsNothing && game.keepsNothing()});
     auto& app = engine.get<AppServices>();
     auto& render = engine.get<RenderSystem>();
     auto& ui = engine.get<UiSystem>();
@@ -129,8 +131,9 @@ int runApp(int argc, char** argv, const GameDef& game) {
             return 2;
         }
     }
-    if (game.beforeFirstScene) game.beforeFirstScene(engine);
     try {
+        if (game.beforeFirstScene)
+            if (const int code = game.beforeFirstScene(engine); code != 0) return code;
         if (!engine.scenes().loadNow(game.firstScene ? game.firstScene(opt.scene) : opt.scene)) return 3;
     } catch (const ContentError& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -23,16 +23,20 @@ struct GameDef {
     std::vector<std::string> buildList;                      // scene files by index, relative to the assets
     std::function<void(Engine&)> registerClasses;            // the game's component classes
     std::function<void(CLI::App&)> addOptions;               // the game's own command-line options
-    std::function<void(Engine&)> beforeFirstScene;           // after the services exist
+    std::function<int(Engine&)> beforeFirstScene;            // after the services exist; a non-zero result
+                                                             // ends the run with that exit code before any
+                                                             // scene (the game has said why)
     std::function<int(int requested)> firstScene;            // the scene to open at, given --scene
     std::function<bool(Engine&)> finished;                   // true ends the run (a headless drive's outcome)
     std::function<bool()> endsByItself;                      // the options ask for a run that reaches `finished`
+    std::function<bool()> keepsNothing;                      // the options ask for a run that reads the saved
+                                                             // store but writes nothing to it
     std::function<int(Engine&)> atExit;                      // before the engine goes, e.g. a final report; a
                                                              // non-zero result is the exit code
 };
 
 // Returns the process exit code: 0 (also after --help or --version), 1 no window, 2 bad options or
-// script, 3 the first scene did not load, 128 + the signal when SIGINT or SIGTERM ended the run
+// script, 3 the first scene or a data file read before it did not load, 128 + the signal when SIGINT or SIGTERM ended the run
 // (after the store and log were flushed).
 int runApp(int argc, char** argv, const GameDef& game);
 

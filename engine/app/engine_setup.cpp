@@ -39,11 +39,18 @@ namespace eng {
 void loadSavedInput(Engine& engine) {
     const auto* prefs = engine.find<PrefsStore>();
     if (!prefs) return;
-    if (prefs->hasKey(kKeyBindingsKey)) {
-        int faults = 0;
+    if (const auto kind = prefs->kindOf(kKeyBindingsKey); kind && *kind != PrefsStore::Kind::String) {
+        engine.log().warning(std::string("saved key bindings: the store holds ") +
+                             (*kind == PrefsStore::Kind::Int ? "an int" : "a float") + " under \"" +
+                             std::string(kKeyBindingsKey) + "\", not a line of bindings; every action keeps its default keys");
+    } else if (kind) {
+        std::vector<BindingFault> faults;
         engine.input().bindings() = ActionMap::parse(prefs->getString(kKeyBindingsKey), &faults);
-        if (faults > 0)
-            engine.log().warning("saved key bindings: " + std::to_string(faults) + " entries unreadable or in conflict; those keep their defaults");
+        for (const BindingFault& f : faults)
+            engine.log().warning("saved key bindings: " +
+                                 (f.action ? std::string(actionName(*f.action)) + ": the entry \"" + f.entry + "\" " + f.problem +
+                                                 "; it keeps its default keys"
+                                           : "the entry \"" + f.entry + "\" " + f.problem + "; left out"));
     }
     Rumble::in(engine).setEnabled(prefs->getString(kRumbleKey) != "OFF");
 }
@@ -61,8 +68,9 @@ void provideRemoteConfig(Engine& engine, const ServicesDef& def) {
 
 void provideServices(Engine& engine, const ServicesDef& def) {
     const std::string& dataDir = engine.def().dataDir;
-    engine.provide(def.memoryStore || dataDir.empty() ? PrefsStore::openInMemory(engine.log())
-                                                      : PrefsStore::open(prefsFilePath(dataDir), engine.log()));
+    if (def.memoryStore || dataDir.empty()) engine.provide(PrefsStore::openInMemory(engine.log()));
+    else if (def.readOnlyStore) engine.provide(PrefsStore::openReadOnly(prefsFilePath(dataDir), engine.log()));
+    else engine.provide(PrefsStore::open(prefsFilePath(dataDir), engine.log()));
     engine.provide(std::make_unique<AppServices>(engine.log()));
     loadSavedInput(engine);
 
@@ -82,7 +90,7 @@ void provideServices(Engine& engine, const ServicesDef& def) {
     AdNetworksDef ads;
     ads.kind = def.scriptedAds ? AdNetworkKind::Scripted : AdNetworkKind::House;
     ads.settings = def.adSettings ? *def.adSettings : loadAdSettings(engine.assetPath(kAdSettingsFile), engine.log());
-    if (!def.memoryStore && !dataDir.empty()) ads.keptPacing = dataDir + "/" + kAdPacingFileName;
+    if (!def.memoryStore && !def.readOnlyStore && !dataDir.empty()) ads.keptPacing = dataDir + "/" + kAdPacingFileName;
     ads.drivingView = [&engine] {
         const auto* controls = engine.find<VehicleControls>();
         return controls && controls->drivingView();

@@ -29,8 +29,10 @@ struct ServicesDef {
     // The fetched values are kept in the data folder's remote_config.json, except with memoryStore.
     std::string remoteConfigUrl = "";
     // The ad networks' settings; none reads the assets' ads/networks.json. The house networks'
-    // pacing is kept in the data folder's ad_pacing.json, except with memoryStore.
+    // pacing is kept in the data folder's ad_pacing.json, except with memoryStore or readOnlyStore.
     std::optional<AdSettings> adSettings = std::nullopt;
+    bool readOnlyStore = false;         // the saved store is read and never written, nor the ad pacing
+                                        // (a replay of a run, which keeps nothing)
 };
 
 void provideServices(Engine& engine, const ServicesDef& def);

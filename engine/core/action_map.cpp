@@ -1,5 +1,6 @@
 #include "engine/core/action_map.h"
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -89,59 +90,98 @@ std::string ActionMap::serialize() const {
     return out;
 }
 
-ActionMap ActionMap::parse(std::string_view text, int* faults) {
-    ActionMap map;
-    int bad = 0;
-    // Unbind everything named in the line first, so that swapped keys do not read as conflicts.
+ActionMap ActionMap::parse(std::string_view text, std::vector<BindingFault>* faults) {
+    std::vector<BindingFault> found;
+    // The well-formed entries, in the line's order.
     struct Entry {
         Action action;
-        std::vector<Key> keys;
+        std::string text;
+        ActionBinding binding;
+        bool taken = true;
     };
     std::vector<Entry> entries;
+    std::array<bool, kActionCount> named{}, twice{};
     std::stringstream in{std::string(text)};
     std::string item;
     while (std::getline(in, item, ';')) {
         if (item.empty()) continue;
         const size_t eq = item.find('=');
-        const auto action = eq == std::string::npos ? std::nullopt : actionFromToken(std::string_view(item).substr(0, eq));
-        if (!action) {
-            ++bad;
+        if (eq == std::string::npos) {
+            found.push_back({std::nullopt, item, "is not an action=keys entry"});
             continue;
         }
-        Entry e{*action, {}};
-        std::stringstream keys(item.substr(eq + 1));
-        std::string name;
-        bool ok = true;
-        while (std::getline(keys, name, ',')) {
-            const auto k = keyFromName(name);
-            if (!k || reserved(*k)) ok = false;
-            else e.keys.push_back(*k);
+        const std::string token = item.substr(0, eq);
+        const auto action = actionFromToken(token);
+        if (!action) {
+            found.push_back({std::nullopt, item, "names no action (\"" + token + "\")"});
+            continue;
         }
-        if (!ok) ++bad;
-        else entries.push_back(std::move(e));
-    }
-    const ActionMap before = map;
-    for (const Entry& e : entries) map.bindings_[static_cast<size_t>(e.action)] = {};
-    for (const Entry& e : entries) {
+        if (named[static_cast<size_t>(*action)]) {
+            // Which of the two was meant cannot be told: the action keeps its default.
+            found.push_back({action, item, "names the action a second time"});
+            twice[static_cast<size_t>(*action)] = true;
+            continue;
+        }
+        named[static_cast<size_t>(*action)] = true;
+
+        const std::string list = item.substr(eq + 1);
         ActionBinding b{};
-        size_t slot = 0;
-        bool ok = true;
-        for (Key k : e.keys) {
-            const auto holder = map.actionOf(k);
-            if (holder && *holder != e.action) ok = false;
-            if (isPadKey(k)) b.pad = k;
-            else if (slot < kKeysPerAction) b.keys[slot++] = k;
+        size_t keys = 0, pads = 0;
+        std::string problem = list.empty() ? "has no key" : "";
+        for (size_t from = 0; problem.empty() && from <= list.size();) {
+            const size_t comma = std::min(list.find(',', from), list.size());
+            const std::string name = list.substr(from, comma - from);
+            from = comma + 1;
+            const auto k = keyFromName(name);
+            if (!k) problem = "names no key (\"" + name + "\")";
+            else if (reserved(*k)) problem = std::string(keyName(*k)) + " is kept for the menus";
+            else if (isPadKey(*k) && pads++ == 0) b.pad = *k;
+            else if (!isPadKey(*k) && keys < kKeysPerAction) b.keys[keys++] = *k;
+            else if (isPadKey(*k)) problem = "holds more than one controller button";
+            else problem = "holds more than " + std::to_string(kKeysPerAction) + " keys";
         }
-        if (!ok) {
-            ++bad;
-            b = before.binding(e.action);
-            for (Key& k : b.keys)
-                if (map.actionOf(k)) k = Key::Unknown;
-            if (map.actionOf(b.pad)) b.pad = Key::Unknown;
-        }
-        map.bindings_[static_cast<size_t>(e.action)] = b;
+        if (!problem.empty()) found.push_back({action, item, problem});
+        else entries.push_back({*action, item, b});
     }
-    if (faults) *faults = bad;
+    std::erase_if(entries, [&](const Entry& e) { return twice[static_cast<size_t>(e.action)]; });
+
+    // Taken entries bind their action, the rest keep the defaults; while a key serves two actions,
+    // the later entry of the two (or the entry against a default) is left out.
+    const ActionMap defaults;
+    ActionMap map;
+    auto entryOf = [&](size_t action) -> Entry* {
+        for (Entry& e : entries)
+            if (e.taken && static_cast<size_t>(e.action) == action) return &e;
+        return nullptr;
+    };
+    for (bool settled = false; !settled;) {
+        settled = true;
+        for (size_t a = 0; a < kActionCount; ++a) {
+            const Entry* e = entryOf(a);
+            map.bindings_[a] = e ? e->binding : defaults.bindings_[a];
+        }
+        for (size_t a = 0; a < kActionCount && settled; ++a) {
+            const ActionBinding& b = map.bindings_[a];
+            for (Key k : {b.keys[0], b.keys[1], b.pad}) {
+                if (k == Key::Unknown) continue;
+                size_t other = kActionCount;
+                for (size_t o = 0; o < kActionCount && other == kActionCount; ++o)
+                    if (o != a && map.bound(static_cast<Action>(o), k)) other = o;
+                if (other == kActionCount) continue;
+                Entry* mine = entryOf(a);
+                Entry* theirs = entryOf(other);
+                Entry* out = !mine ? theirs : !theirs ? mine : (mine < theirs ? theirs : mine);
+                if (!out) continue;  // two defaults: they share no key, so this never happens
+                const size_t holder = out == mine ? other : a;
+                out->taken = false;
+                found.push_back({out->action, out->text,
+                                 std::string(keyName(k)) + " is bound to " + actionName(static_cast<Action>(holder))});
+                settled = false;
+                break;
+            }
+        }
+    }
+    if (faults) *faults = std::move(found);
     return map;
 }
 

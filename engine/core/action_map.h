@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -30,6 +31,13 @@ struct ActionBinding {
     Key pad{};                               // a Pad... key, or Key::Unknown
 
     bool operator==(const ActionBinding&) const = default;
+};
+
+// An entry of a saved line that was not taken; its action (when it names one) keeps its default.
+struct BindingFault {
+    std::optional<Action> action;  // the action the entry names, if it names a known one
+    std::string entry;             // the entry as it was saved ("Throttle=")
+    std::string problem;           // "has no key", "holds 3 keys, at most 2", "Q is bound to Boost"...
 };
 
 struct BindResult {
@@ -53,10 +61,13 @@ public:
     BindResult bind(Action a, Key k);
 
     // One line "Throttle=Up,W,PadRB;Brake=..." and back. Parsing starts from the defaults and
-    // takes each well-formed entry; an unknown action or key or a conflict skips that entry and
-    // counts in `faults`, so a damaged line can never leave an action unbound by accident.
+    // takes each well-formed entry: one to kKeysPerAction keys and at most one controller button,
+    // every one known and none reserved, the action named once. Any other entry is left out, its
+    // action keeping its default, and is one fault in `faults`. An entry whose key another action
+    // holds is left out too (the later of two entries, or the one against an action's default), until
+    // no key serves two actions; so every action ends with at least one key or button.
     std::string serialize() const;
-    static ActionMap parse(std::string_view text, int* faults = nullptr);
+    static ActionMap parse(std::string_view text, std::vector<BindingFault>* faults = nullptr);
 
     bool operator==(const ActionMap&) const = default;
 

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/log.h"
+
 namespace eng {
 
 namespace {
@@ -141,6 +143,15 @@ json parseJsonFile(const std::string& path) {
 
 std::string dataErrorLine(const std::string& path, const DataError& e) {
     return path + ": " + (e.location().empty() ? "" : e.location() + ": ") + e.what();
+}
+
+std::optional<json> readDataFile(const std::string& path, Log& log) {
+    try {
+        return parseJsonFile(path);
+    } catch (const DataError& e) {
+        log.error(dataErrorLine(path, e));
+    }
+    return std::nullopt;
 }
 
 }  // namespace eng

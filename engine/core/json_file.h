@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@
 #include "engine/core/reflect.h"
 
 namespace eng {
+
+class Log;
 
 inline constexpr int kMaxJsonDepth = 256;                     // arrays and objects inside one another
 inline constexpr std::size_t kMaxJsonBytes = 64u << 20;       // a data file larger than this is a mistake
@@ -24,5 +27,9 @@ json parseJsonFile(const std::string& path);
 
 // The one error line of a data fault: "path: location: problem".
 std::string dataErrorLine(const std::string& path, const DataError& e);
+
+// The file at `path` parsed as JSON, or nothing after its one error line in `log`: for a data file
+// read outside the loaders (which report their faults the same way), such as a check at start.
+std::optional<json> readDataFile(const std::string& path, Log& log);
 
 }  // namespace eng

@@ -57,6 +57,10 @@ bool cannotWrite(int rc) {
     }
 }
 
+// Errors that say the disk refuses to take anything just now (full, failing), not that the file is
+// bad: a store found there can still be read.
+bool diskRefuses(int rc) { return (rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR; }
+
 // "1 value", "3 values".
 std::string counted(std::size_t n, const char* noun) {
     return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
@@ -94,12 +98,13 @@ int PrefsStore::readValues(sqlite3* db, Opened& r) {
     return prefs_file::readAll(db, put, r.damage);
 }
 
-PrefsStore::Opened PrefsStore::readWithoutWriting(const std::string& filePath, std::string whyNotWritable) {
+PrefsStore::Opened PrefsStore::readWithoutWriting(const std::string& filePath, std::string whyNotWritable,
+                                                  bool immutableOnly) {
     Opened r;
     const std::string attempts[] = {filePath, prefs_file::immutableUri(filePath)};
     const int flags[] = {SQLITE_OPEN_READONLY, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI};
     std::string lastFailure;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = immutableOnly ? 1 : 0; i < 2; ++i) {
         sqlite3* db = nullptr;
         int rc = sqlite3_open_v2(attempts[i].c_str(), &db, flags[i], nullptr);
         prefs_file::Judgement j{prefs_file::Verdict::Failed, rc, prefs_file::describe(db, rc)};
@@ -148,6 +153,12 @@ PrefsStore::Opened PrefsStore::openFile(const std::string& filePath) {
         r.upsert = nullptr;
         sqlite3_close_v2(db);
         r.values.clear();
+        // A full disk keeps SQLite from making its journal or shared memory, not the file from being
+        // read: the player's progress is shown, and nothing new is kept (as for a read-only file).
+        if (existed && diskRefuses(rc)) {
+            Opened read = readWithoutWriting(filePath, "the disk takes no writes: " + r.reason);
+            if (read.outcome == Outcome::ReadOnly) return read;
+        }
         return std::move(r);
     };
     auto readOnly = [&](sqlite3* db, std::string why) {
@@ -249,6 +260,29 @@ std::unique_ptr<PrefsStore> PrefsStore::openInMemory(Log& log) {
     return std::unique_ptr<PrefsStore>(new PrefsStore(log, {}, Opened{}));
 }
 
+std::unique_ptr<PrefsStore> PrefsStore::openReadOnly(const std::string& filePath, Log& log) {
+    Opened opened;
+    std::error_code ec;
+    if (fs::exists(filePath, ec)) {
+        // Without a journal beside it the main file holds every value, and read as immutable it
+        // leaves no journal or shared-memory file behind; with one, the journal is read too.
+        opened = readWithoutWriting(filePath, "read for this run only", !fs::exists(filePath + "-wal", ec));
+        if (opened.outcome != Outcome::ReadOnly) {
+            log.warning("PrefsStore: " + filePath + " cannot be read (" + opened.reason + "); this run starts from an empty store");
+            opened = Opened{};
+        }
+    }
+    opened.outcome = Outcome::ReadOnly;
+    log.info("PrefsStore: read " + counted(opened.values.size(), "saved value") + " from " + filePath +
+             "; this run writes nothing to it");
+    if (opened.damage.rows > 0)
+        log.warning("PrefsStore: " + filePath + ": skipped " + std::to_string(opened.damage.rows) +
+                    " entries without a valid value (the first under key \"" + opened.damage.firstKey + "\")");
+    auto store = std::unique_ptr<PrefsStore>(new PrefsStore(log, filePath, std::move(opened)));
+    store->keepsNothing_ = true;
+    return store;
+}
+
 PrefsStore::PrefsStore(Log& log, std::string filePath, Opened opened)
     : log_(log),
       intendedPath_(std::move(filePath)),
@@ -301,6 +335,14 @@ std::string PrefsStore::getString(std::string_view key, std::string_view def) co
 }
 
 bool PrefsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::optional<PrefsStore::Kind> PrefsStore::kindOf(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    if (std::holds_alternative<int>(it->second)) return Kind::Int;
+    if (std::holds_alternative<float>(it->second)) return Kind::Float;
+    return Kind::String;
+}
 
 void PrefsStore::setInt(std::string_view key, int value) { write(key, value); }
 void PrefsStore::setFloat(std::string_view key, float value) { write(key, value); }
@@ -433,10 +475,13 @@ void PrefsStore::logClosing() {
                        counted(writtenRows_, "value") + " written; the last failure: " + lastFailure_);
         return;
     }
-    const std::string what = readOnly_ ? "closed " + path + " unchanged, as it could not be written"
-                                       : "closed the memory-only store that stood in for " + path;
+    const std::string what = keepsNothing_ ? "closed " + path + " unchanged, as this run keeps nothing"
+                             : readOnly_   ? "closed " + path + " unchanged, as it could not be written"
+                                           : "closed the memory-only store that stood in for " + path;
     if (unsaved_.empty())
         log_.info("PrefsStore: " + what + "; nothing was changed in this run");
+    else if (keepsNothing_)
+        log_.info("PrefsStore: " + what + "; " + n + " of this run left out (" + keyList({unsaved_.begin(), unsaved_.end()}) + ")");
     else
         log_.warning("PrefsStore: " + what + "; " + n + " of this run not kept (" +
                      keyList({unsaved_.begin(), unsaved_.end()}) + ")");

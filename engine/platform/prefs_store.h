@@ -36,6 +36,11 @@ public:
     static std::unique_ptr<PrefsStore> open(const std::string& filePath, Log& log);
     // A store without a file, empty: for tests, and the fallback above.
     static std::unique_ptr<PrefsStore> openInMemory(Log& log);
+    // The store at `filePath` read for a run that must leave it as it is (a replay): its values serve
+    // the run, writes stay in memory, and nothing on disk is created, changed or moved aside. A missing
+    // file reads as an empty store; one that cannot be read as a store is one warning in `log`, and
+    // the store starts empty.
+    static std::unique_ptr<PrefsStore> openReadOnly(const std::string& filePath, Log& log);
 
     // Retries failed commits (waiting once more for a lock held by another process), then closes the
     // file, which folds the journal into it. A store opened from a path ends with one closing line
@@ -50,6 +55,8 @@ public:
     float getFloat(std::string_view key, float def = 0.0f) const;
     std::string getString(std::string_view key, std::string_view def = "") const;
     bool hasKey(std::string_view key) const;  // present under any type
+    enum class Kind { Int, Float, String };
+    std::optional<Kind> kindOf(std::string_view key) const;  // the type of the value held; nothing when absent
 
     // Each write replaces the key's value, whatever type it held, and is committed to the file before
     // it returns (inside a Batch: when the batch ends). Floats keep their exact 32-bit value, NaN and
@@ -81,7 +88,7 @@ public:
     void flush();
 
     bool persistent() const { return db_ != nullptr; }  // writes reach a file (false: read-only or memory-only)
-    bool readOnly() const { return readOnly_; }          // read from a file that this run cannot write
+    bool readOnly() const { return readOnly_; }          // read from a file that this run does not write
     const std::string& filePath() const { return filePath_; }  // the file read from; empty for memory-only
     std::size_t size() const { return values_.size(); }  // number of keys present
     std::size_t unsavedCount() const { return unsaved_.size(); }  // keys whose latest value is not in the file
@@ -108,7 +115,7 @@ private:
 
     PrefsStore(Log& log, std::string filePath, Opened opened);
     static Opened openFile(const std::string& filePath);
-    static Opened readWithoutWriting(const std::string& filePath, std::string whyNotWritable);
+    static Opened readWithoutWriting(const std::string& filePath, std::string whyNotWritable, bool immutableOnly = false);
     static int readValues(sqlite3* db, Opened& into);
     static int onBusy(void* self, int attempts);
 
@@ -125,6 +132,7 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;  // the one write statement, prepared once
     bool readOnly_ = false;
+    bool keepsNothing_ = false;       // opened read-only by request, not for want of a writable file
     ValueMap values_;                 // the copy every read is served from
     KeySet unsaved_;                  // keys whose latest value of this run is not in the file
     bool failing_ = false;            // a commit failure was logged and none has succeeded since

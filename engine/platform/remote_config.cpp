@@ -10,6 +10,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/json_file.h"
 #include "engine/core/log.h"
 #include "engine/platform/http_fetcher.h"
 
@@ -47,14 +48,20 @@ RemoteConfigSettings loadRemoteConfigSettings(const std::string& path, Log& log)
     }
     std::stringstream text;
     text << in.rdbuf();
-    const auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json doc;
+    try {
+        doc = parseJsonText(text.str());
+    } catch (const DataError& e) {
+        log.warning("Remote configuration settings: " + dataErrorLine(path, e) + "; no fetch will succeed");
+        return settings;
+    }
     const auto number = [&](const char* key, double& into) {
         if (!doc.contains(key)) return true;
         if (!doc[key].is_number() || doc[key].get<double>() < 0) return false;
         into = doc[key].get<double>();
         return true;
     };
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("url") || !doc["url"].is_string() ||
+    if (!doc.is_object() || !doc.contains("url") || !doc["url"].is_string() ||
         !number("minimumFetchIntervalSeconds", settings.minimumFetchIntervalSeconds) ||
         !number("timeoutSeconds", settings.timeoutSeconds)) {
         log.warning("Remote configuration settings '" + path +

@@ -11,10 +11,11 @@
 #include "game/ghost/ghost_racer.h"
 #include "game/ghost/run_file.h"
 #include "game/flow/flow_state.h"
+#include "game/level/gameplay_handler.h"
 
 namespace game {
 
-bool GhostReplayRun::prepare(eng::Engine& engine) {
+bool GhostReplayRun::prepare(eng::Engine& engine, int levelCount) {
     std::ifstream f(path_, std::ios::binary);
     if (!f) {
         refusal_ = "--ghost: cannot read " + path_;
@@ -28,10 +29,25 @@ bool GhostReplayRun::prepare(eng::Engine& engine) {
         refusal_ = "--ghost: " + path_ + ": " + r.problem;
         return false;
     }
+    if (levelCount > 0 && r.run->level >= levelCount) {
+        refusal_ = "--ghost: " + path_ + ": level " + std::to_string(r.run->level) + " out of range (the levels are 0 to " +
+                   std::to_string(levelCount - 1) + ")";
+        return false;
+    }
+    if (const int cars = vehicleTemplateCount(engine.resources()); r.run->car >= cars) {
+        refusal_ = "--ghost: " + path_ + ": car " + std::to_string(r.run->car) + " out of range (the cars are 0 to " +
+                   std::to_string(cars - 1) + ")";
+        return false;
+    }
+    auto& prefs = engine.get<eng::PrefsStore>();
+    if (prefs.persistent()) {
+        refusal_ = "--ghost: the saved store is open for writing; a replay must not change it";
+        return false;
+    }
     level_ = r.run->level;
     recorded_ = int(r.run->samples.size());
     FlowState::levelSelected = level_;
-    engine.get<eng::PrefsStore>().setInt(selectedItemKey(0), r.run->car);
+    prefs.setInt(selectedItemKey(0), r.run->car);
     GhostRacer::replayNext = std::move(r.run);
     return true;
 }

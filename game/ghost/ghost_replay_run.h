@@ -20,9 +20,12 @@ namespace game {
 class GhostReplayRun {
 public:
     explicit GhostReplayRun(std::string path) : path_(std::move(path)) {}
-    // Before the first scene: reads the file, picks its level and car. False (see refusal()) when
-    // the file cannot be replayed.
-    bool prepare(eng::Engine& engine);
+    // Before the first scene: reads the file, checks its level against the `levelCount` levels and
+    // its car against the vehicle templates, and picks them for the level scene. False (see
+    // refusal(), which names the file and what in it is wrong) when it cannot be replayed. The
+    // replay reads the saved store and writes nothing to it: the run's car is chosen in the store's
+    // copy of this run only (the replay runs on a store opened read-only).
+    bool prepare(eng::Engine& engine, int levelCount);
     int level() const { return level_; }
     // After each frame; true once every recorded step was replayed, the game stopped simulating
     // (kStalledFrames frames without a physics step) or the run was refused.

@@ -102,9 +102,23 @@ RunReadResult parseRun(std::span<const uint8_t> bytes, std::optional<int> level,
     run.finishStep = int(in.take(4));
     const auto splits = uint32_t(in.take(2));
     if (!in.ok) return fail("truncated");
-    if (samples > kMaxRunSamples || splits > kMaxRunSplits || uint32_t(run.finishStep) > samples)
-        return fail("counts out of range (" + std::to_string(samples) + " samples, " + std::to_string(splits) + " splits)");
-    for (uint32_t i = 0; i < splits && in.ok; ++i) run.splitSteps.push_back(int(in.take(4)));
+    if (samples > kMaxRunSamples)
+        return fail("sample count " + std::to_string(samples) + " out of range (at most " + std::to_string(kMaxRunSamples) + ")");
+    if (uint32_t(run.finishStep) > samples)
+        return fail("finish step " + std::to_string(uint32_t(run.finishStep)) + " out of range (the run has " +
+                    std::to_string(samples) + " samples)");
+    if (splits > kMaxRunSplits)
+        return fail("split count " + std::to_string(splits) + " out of range (at most " + std::to_string(kMaxRunSplits) + ")");
+    // A checkpoint is passed at a step of the run, each no earlier than the one before it.
+    for (uint32_t i = 0, previous = 0; i < splits && in.ok; ++i) {
+        const auto step = uint32_t(in.take(4));
+        if (!in.ok) break;
+        if (step < previous || step > samples)
+            return fail("split " + std::to_string(i + 1) + " at step " + std::to_string(step) + " out of range (" +
+                        std::to_string(previous) + " to " + std::to_string(samples) + ")");
+        run.splitSteps.push_back(int(step));
+        previous = step;
+    }
     const auto payloadBytes = uint32_t(in.take(4));
     if (!in.ok || payloadBytes != in.b.size() - in.pos) return fail("truncated");
     auto decoded = decodeSamples(in.b.subspan(in.pos, payloadBytes), samples);

@@ -52,8 +52,9 @@ SplitView splitView(int steps, std::optional<int> bestSteps) {
     SplitView v;
     v.time = raceTime(float(steps) * eng::Time::kFixedDeltaTime);
     if (!bestSteps) return v;
-    const int diff = steps - *bestSteps;
-    const long cs = std::lround(std::abs(float(diff)) * eng::Time::kFixedDeltaTime * 100.0f);
+    // In 64 bits: a best split read from a file may lie anywhere in the int range.
+    const int64_t diff = int64_t(steps) - int64_t(*bestSteps);
+    const long cs = std::lround(float(diff < 0 ? -diff : diff) * eng::Time::kFixedDeltaTime * 100.0f);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%c%ld.%02ld", diff > 0 ? '+' : '-', cs / 100, cs % 100);
     v.delta = buf;

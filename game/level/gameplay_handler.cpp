@@ -35,13 +35,13 @@ eng::Text& text(eng::Text* t, const char* field) {
     if (!t) throw eng::ContentError(std::string("text widget ") + field + " is not set");
     return *t;
 }
-// Vehicle templates are numbered from 1 without gaps.
+}  // namespace
+
 int vehicleTemplateCount(const eng::Resources& resources) {
     int n = 0;
     while (resources.exists("Vehicle" + std::to_string(n + 1))) ++n;
     return n;
 }
-}  // namespace
 
 void GameplayHandler::reflect(eng::Reflect<GameplayHandler>& r) {
     r.field("pausePanel", &GameplayHandler::pausePanel)
@@ -328,17 +328,27 @@ void GameplayHandler::NOVideoFound() { show(noVideoFound, true); }
 
 int levelRecordCount(const eng::json& levelScene) {
     // The records sit on the one GameplayHandler, anywhere in the object tree.
-    std::function<int(const eng::json&)> search = [&](const eng::json& objects) {
-        if (!objects.is_array()) return 0;
-        for (const auto& o : objects) {
-            for (const auto& c : o.value("components", eng::json::array()))
-                if (c.value("type", "") == "GameplayHandler" && c.contains("levels_Data"))
-                    return static_cast<int>(c["levels_Data"].size());
-            if (const int n = search(o.value("children", eng::json::array()))) return n;
+    // Any value may stand anywhere in a damaged file: only members of the expected kinds are looked at.
+    auto member = [](const eng::json& j, const char* key) -> const eng::json* {
+        if (!j.is_object()) return nullptr;
+        const auto it = j.find(key);
+        return it != j.end() ? &*it : nullptr;
+    };
+    std::function<int(const eng::json*)> search = [&](const eng::json* objects) {
+        if (!objects || !objects->is_array()) return 0;
+        for (const auto& o : *objects) {
+            if (const eng::json* components = member(o, "components"); components && components->is_array())
+                for (const auto& c : *components) {
+                    const eng::json* type = member(c, "type");
+                    const eng::json* levels = member(c, "levels_Data");
+                    if (type && *type == "GameplayHandler" && levels && levels->is_array())
+                        return static_cast<int>(levels->size());
+                }
+            if (const int n = search(member(o, "children"))) return n;
         }
         return 0;
     };
-    return search(levelScene.value("objects", eng::json::array()));
+    return search(member(levelScene, "objects"));
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 namespace eng {
 class AudioSource;
 class Button;
+class Resources;
 class Text;
 }  // namespace eng
 
@@ -108,8 +109,13 @@ private:
     bool failSounded_ = false;  // this failure's jingle is played or due; a continue clears it
 };
 
-// How many level records the GameplayHandler of a level scene document holds (0 when it has none):
-// the levels that can be played are 0 to this count - 1.
+// How many level records the GameplayHandler of a level scene document holds (0 when it has none,
+// or when the document is not shaped as a scene, which the scene loader then reports): the levels
+// that can be played are 0 to this count - 1.
 int levelRecordCount(const eng::json& levelScene);
+
+// How many vehicle templates there are (Vehicle1, Vehicle2, ... without gaps): the cars that can be
+// driven are 0 to this count - 1.
+int vehicleTemplateCount(const eng::Resources& resources);
 
 }  // namespace game

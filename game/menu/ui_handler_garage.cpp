@@ -102,16 +102,21 @@ void UIHandler::BuyButton() {
         ExtraPanelsHandlerButton(0);
         return;
     }
-    prefs.setString(isModify ? boughtVariationKey(c, i, modSelected, variation_Selected) : boughtItemKey(c, i), kPurchased);
-    show(priceBG, false);
-    show(buyButton, false);
-    show(shopNextButton, true);
-    prefs.setInt(kPlayerCash, prefs.getInt(kPlayerCash) - price);
-    if (playerCashText) playerCashText->setText(cashText(prefs.getInt(kPlayerCash)));
-    if (isModify)
-        prefs.setInt(appliedVariationKey(c, i, modSelected), variation_Selected);
-    else
-        prefs.setInt(selectedItemKey(c), i);
+    {
+        // The item, its price and the selection are one purchase: a kill in between must neither
+        // give the item for nothing nor take the cash for nothing.
+        eng::PrefsStore::Batch purchase(prefs);
+        prefs.setString(isModify ? boughtVariationKey(c, i, modSelected, variation_Selected) : boughtItemKey(c, i), kPurchased);
+        show(priceBG, false);
+        show(buyButton, false);
+        show(shopNextButton, true);
+        prefs.setInt(kPlayerCash, prefs.getInt(kPlayerCash) - price);
+        if (playerCashText) playerCashText->setText(cashText(prefs.getInt(kPlayerCash)));
+        if (isModify)
+            prefs.setInt(appliedVariationKey(c, i, modSelected), variation_Selected);
+        else
+            prefs.setInt(selectedItemKey(c), i);
+    }
 }
 
 }  // namespace game

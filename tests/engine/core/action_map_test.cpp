@@ -2,6 +2,11 @@
 // saved line survives a round trip and a damaged store.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/core/action_map.h"
 #include "engine/core/input.h"
 
@@ -50,37 +55,65 @@ TEST(ActionMap, ABoundKeyIsRefusedNamingItsActionAndReservedKeysAreKept) {
     EXPECT_TRUE(map.bind(Action::Handbrake, Key::Q).ok) << "its own key again is fine";
 }
 
-TEST(ActionMap, TheSavedLineRoundTripsAndADamagedOneKeepsDefaults) {
+TEST(ActionMap, TheSavedLineRoundTripsAndADamagedEntryKeepsItsDefaults) {
     ActionMap map;
     ASSERT_TRUE(map.bind(Action::Handbrake, Key::Q).ok);
     ASSERT_TRUE(map.bind(Action::Boost, Key::Space).ok);
     ASSERT_TRUE(map.bind(Action::Camera, Key::PadRS).ok);
-    int faults = -1;
+    std::vector<eng::BindingFault> faults;
     EXPECT_EQ(ActionMap::parse(map.serialize(), &faults), map);
-    EXPECT_EQ(faults, 0);
+    EXPECT_TRUE(faults.empty());
 
+    struct Fault {
+        std::optional<Action> action;
+        const char* problem;
+    };
     const struct {
         const char* name;
         const char* line;
-        int faults;
+        std::vector<Fault> faults;
     } cases[] = {
-        {"empty", "", 0},
-        {"unknown action", "Fly=Q", 1},
-        {"unknown key", "Handbrake=Banana", 1},
-        {"reserved key", "Pause=Escape", 1},
-        {"two actions on one key", "Boost=Q;Handbrake=Q", 1},
-        {"no equals sign", "Handbrake", 1},
+        {"empty", "", {}},
+        {"cut after the equals sign", "Handbrake=Q;Throttle=", {{Action::Throttle, "has no key"}}},
+        {"a third key", "Throttle=Up,W,I", {{Action::Throttle, "holds more than 2 keys"}}},
+        {"a second controller button", "Throttle=Up,PadA,PadB", {{Action::Throttle, "holds more than one controller button"}}},
+        {"a trailing comma", "Boost=Q,", {{Action::Boost, "names no key (\"\")"}}},
+        {"unknown key", "Handbrake=Banana", {{Action::Handbrake, "names no key (\"Banana\")"}}},
+        {"reserved key", "Pause=Escape", {{Action::Pause, "Escape is kept for the menus"}}},
+        {"unknown action", "Fly=Q", {{std::nullopt, "names no action (\"Fly\")"}}},
+        {"no equals sign", "Handbrake", {{std::nullopt, "is not an action=keys entry"}}},
+        {"an action named twice", "Boost=Q;Boost=E", {{Action::Boost, "names the action a second time"}}},
+        {"two actions on one key", "Boost=Q;Handbrake=Q", {{Action::Handbrake, "Q is bound to Boost"}}},
+        {"the key of another action's default", "Throttle=S", {{Action::Throttle, "S is bound to Brake"}}},
+        {"an entry taking all of a default that is put back",
+         "Throttle=Down,S,PadDown;Brake=Down",
+         {{Action::Brake, "Down is bound to Throttle"}, {Action::Throttle, "Down is bound to Brake"}}},
     };
+    const ActionMap defaults;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const ActionMap parsed = ActionMap::parse(c.line, &faults);
-        EXPECT_EQ(faults, c.faults);
+        ASSERT_EQ(faults.size(), c.faults.size());
+        for (size_t i = 0; i < faults.size(); ++i) {
+            EXPECT_EQ(faults[i].action, c.faults[i].action) << i;
+            EXPECT_EQ(faults[i].problem, c.faults[i].problem) << i;
+            EXPECT_NE(std::string_view(c.line).find(faults[i].entry), std::string_view::npos) << "the entry as saved";
+            if (faults[i].action) {
+                EXPECT_EQ(parsed.binding(*faults[i].action), defaults.binding(*faults[i].action)) << "keeps its default";
+            }
+        }
         for (size_t i = 0; i < eng::kActionCount; ++i) {
             const auto a = static_cast<Action>(i);
             const eng::ActionBinding& b = parsed.binding(a);
             EXPECT_TRUE(b.keys[0] != Key::Unknown || b.pad != Key::Unknown) << eng::actionToken(a) << " left unbound";
+            for (Key k : {b.keys[0], b.keys[1], b.pad}) {
+                if (k != Key::Unknown) {
+                    EXPECT_EQ(parsed.actionOf(k), a) << eng::keyName(k) << " serves two actions";
+                }
+            }
         }
     }
+    EXPECT_TRUE(ActionMap::parse("Handbrake=Q;Throttle=").bound(Action::Handbrake, Key::Q)) << "a good entry beside a bad one is taken";
     EXPECT_TRUE(ActionMap::parse("Boost=Q;Handbrake=Q").bound(Action::Boost, Key::Q)) << "the first entry keeps the key";
     EXPECT_TRUE(ActionMap::parse("Throttle=S;Brake=W").bound(Action::Brake, Key::W)) << "swapped keys are no conflict";
 }

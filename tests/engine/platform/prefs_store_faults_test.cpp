@@ -19,6 +19,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/prefs_store.h"
+#include "tests/engine/platform/full_disk_vfs.h"
 #include "tests/engine/platform/prefs_store_fixture.h"
 
 namespace {
@@ -236,6 +237,80 @@ TEST_F(PrefsStoreTest, AFullDiskKeepsValuesForTheRunAndSavesThemWhenSpaceComesBa
         EXPECT_EQ(reopened->getInt("Level_0Stars_"), spaceComesBack ? 3 : 0);
         EXPECT_EQ(reopened->getString("GetReward"), spaceComesBack ? "true" : "");
     }
+}
+
+// A disk already full when the game starts: the store cannot make its journal or shared memory,
+// yet the player's progress is there to be read. It is read, served for the run and left as it was.
+TEST_F(PrefsStoreTest, AFullDiskAtStartReadsTheStoreAndKeepsNothingNew) {
+    const struct {
+        const char* name;
+        FullDiskVfs::Faults faults;
+    } cases[] = {
+        {"the shared memory cannot grow", {.noSharedMemory = true}},
+        {"no file can be made", {.noNewFiles = true}},
+        {"nothing can be made or written", {.noNewFiles = true, .noWrites = true, .noSharedMemory = true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_ + "/data");
+        {
+            auto store = open();
+            store->setInt("PlayerCash", 250);
+            store->setInt("Level_0Stars_", 3);
+            store->setString("purchaseable_Category_0ItemNo_1", "Purchased");
+        }
+        const std::string original = readBytes(path());
+        log_.clear();
+        {
+            FullDiskVfs full(c.faults);
+            auto store = open();
+            EXPECT_TRUE(store->readOnly());
+            EXPECT_FALSE(store->persistent());
+            EXPECT_EQ(store->getInt("PlayerCash"), 250) << "the player's progress is shown";
+            EXPECT_EQ(store->getInt("Level_0Stars_"), 3);
+            EXPECT_EQ(store->getString("purchaseable_Category_0ItemNo_1"), "Purchased");
+            store->setInt("PlayerCash", 400);
+            EXPECT_EQ(store->getInt("PlayerCash"), 400) << "a change serves the rest of the run";
+            EXPECT_EQ(log_.count(LogLevel::Error), 1) << "said once";
+            EXPECT_EQ(log_.count(LogLevel::Error, "nothing new will be kept"), 1);
+        }
+        EXPECT_EQ(readBytes(path()), original);
+        EXPECT_TRUE(asideFiles().empty()) << "a full disk is no reason to move the store aside";
+        auto reopened = open();
+        EXPECT_EQ(reopened->getInt("PlayerCash"), 250);
+        EXPECT_EQ(reopened->getInt("Level_0Stars_"), 3);
+    }
+}
+
+// A run that must leave the store as it is (a replay) reads it and writes nothing, not even a journal.
+TEST_F(PrefsStoreTest, AStoreOpenedReadOnlyServesItsValuesAndLeavesTheFolderAlone) {
+    fs::create_directories(dir_ + "/data");
+    makeStore(path());
+    const std::string original = readBytes(path());
+    {
+        auto store = eng::PrefsStore::openReadOnly(path(), log_);
+        EXPECT_TRUE(store->readOnly());
+        EXPECT_EQ(store->getInt("PlayerCash"), 5);
+        store->setInt("PlayerCash", 65535);
+        store->flush();
+        EXPECT_EQ(store->getInt("PlayerCash"), 65535);
+    }
+    EXPECT_EQ(readBytes(path()), original);
+    EXPECT_FALSE(fs::exists(path() + "-wal"));
+    EXPECT_FALSE(fs::exists(path() + "-shm"));
+    EXPECT_EQ(log_.count(LogLevel::Error), 0);
+    EXPECT_EQ(log_.count(LogLevel::Warning), 0);
+
+    const std::string missing = dir_ + "/none/prefs.sqlite";
+    EXPECT_EQ(eng::PrefsStore::openReadOnly(missing, log_)->size(), 0u);
+    EXPECT_FALSE(fs::exists(dir_ + "/none")) << "nothing is created for a missing store";
+
+    writeBytes(path(), "not a database at all, but the player's file all the same");
+    log_.clear();
+    EXPECT_EQ(eng::PrefsStore::openReadOnly(path(), log_)->size(), 0u);
+    EXPECT_EQ(log_.count(LogLevel::Warning, "cannot be read"), 1);
+    EXPECT_TRUE(asideFiles().empty()) << "a file it cannot read is left where it is";
+    EXPECT_EQ(readBytes(path()), "not a database at all, but the player's file all the same");
 }
 
 TEST_F(PrefsStoreTest, ALockHeldByAnotherProcessMakesOneWriteWaitAndNoMore) {

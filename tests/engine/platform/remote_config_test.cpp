@@ -293,6 +293,18 @@ TEST_F(RemoteConfigTest, SettingsComeFromTheirFileWithRelativePathsBesideIt) {
         EXPECT_EQ(eng::loadRemoteConfigSettings((dir / "bad.json").string(), log).url, "") << bad;
         EXPECT_EQ(log.count(eng::LogLevel::Warning), 1) << bad;
     }
+    // Faults of the text are placed as every data file's are.
+    const std::pair<std::string, const char*> located[] = {
+        {"{\"url\": \"a\", \"timeoutSeconds\": 1e999}", "line 1, column 32: number out of range"},
+        {std::string(300, '['), "line 1, column 257: nested too deep"},
+        {"{\"url\": \"a\",\n", "line 2, column 1: malformed JSON"},
+    };
+    for (const auto& [bad, where] : located) {
+        log.clear();
+        write(dir / "bad.json", bad);
+        EXPECT_EQ(eng::loadRemoteConfigSettings((dir / "bad.json").string(), log).url, "") << bad;
+        EXPECT_EQ(log.count(eng::LogLevel::Warning, (dir / "bad.json").string() + ": " + where), 1) << bad;
+    }
 }
 
 TEST(RemoteConfigAssets, TheShippedSettingsAndSwitchFileAreValid) {

@@ -40,6 +40,10 @@ void reseal(Bytes& b) {
     for (int i = 0; i < 4; ++i) b[b.size() - 4 + size_t(i)] = uint8_t(c >> (8 * i));
 }
 
+void set32(Bytes& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
 struct BadFileCase {
     const char* name;
     std::function<void(Bytes&)> spoil;
@@ -61,6 +65,14 @@ TEST(RunFile, ABadFileIsIgnoredWithOneWarning) {
         {"more samples than the bytes hold", [](Bytes& b) { b[18] = 0x00; b[19] = 0x40; b[20] = 0x01; b[22] = 0; reseal(b); },
          "sample stream damaged"},
         {"a payload size past the end", [](Bytes& b) { b[33] ^= 0x01; reseal(b); }, "truncated"},
+        {"a finish step past the samples", [](Bytes& b) { b[22] = 0x91; b[23] = 0x01; reseal(b); },
+         "finish step 401 out of range (the run has 400 samples)"},
+        {"a split count past the limit", [](Bytes& b) { b[26] = 0x01; b[27] = 0x04; reseal(b); }, "split count 1025 out of range"},
+        {"a split at the smallest int", [](Bytes& b) { set32(b, 28, 0x80000000u); reseal(b); },
+         "split 1 at step 2147483648 out of range (0 to 400)"},
+        {"a split past the samples", [](Bytes& b) { set32(b, 28, 401); reseal(b); }, "split 1 at step 401 out of range"},
+        {"splits out of order", [](Bytes& b) { b[26] = 2; b.insert(b.begin() + 32, {100, 0, 0, 0}); reseal(b); },
+         "split 2 at step 100 out of range (200 to 400)"},
     };
     gametest::TempDir dir;
     const std::string path = (dir.path() / "runs" / "level0_car0.run").string();

@@ -1,4 +1,8 @@
 // Split times read as time-trial players know them, and the checkpoints follow the centre line.
+#include <climits>
+#include <string>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "game/ghost/split_rules.h"
@@ -27,6 +31,16 @@ TEST(SplitRules, ASplitReadsAgainstTheBestRunsSplit) {
         EXPECT_EQ(v.time, c.time);
         EXPECT_EQ(v.delta, c.delta);
         EXPECT_EQ(v.state, c.state);
+    }
+    // Split steps far apart, as a forged file could hold them, read as far behind or ahead.
+    for (const auto& [steps, best, state] : {std::tuple{100, INT_MIN, game::SplitState::Behind},
+                                             std::tuple{0, INT_MAX, game::SplitState::Ahead},
+                                             std::tuple{INT_MAX, INT_MIN, game::SplitState::Behind}}) {
+        SCOPED_TRACE(std::to_string(steps) + " against " + std::to_string(best));
+        const game::SplitView v = game::splitView(steps, best);
+        EXPECT_EQ(v.state, state);
+        ASSERT_FALSE(v.delta.empty());
+        EXPECT_EQ(v.delta[0], state == game::SplitState::Behind ? '+' : '-');
     }
 }
 

@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -20,6 +23,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/platform/data_dir.h"
+#include "engine/platform/prefs_store.h"
+#include "game/flow/saved_keys.h"
 #include "game/ghost/run_file.h"
 #include "game/ghost/run_record.h"
 #include "tests/game/level/temp_dir.h"
@@ -191,6 +197,115 @@ TEST_F(HeadlessRunner, AReplayWhoseDriveFailsEndsWhereTheGameStops) {
     EXPECT_EQ(replay.at("recorded_steps"), 3000);
     EXPECT_GT(replay.at("compared_steps").get<int>(), 100);
     EXPECT_LT(replay.at("compared_steps").get<int>(), 3000) << "the fall stops the drive before the recording ends";
+}
+
+// Every file of a folder but the log, with a hash of its bytes, to tell whether a run left the
+// folder as it was.
+std::map<std::string, size_t> folderBytes(const std::filesystem::path& dir) {
+    std::map<std::string, size_t> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        if (e.path().filename() == "tarvolt.log") continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        files[e.path().filename().string()] = std::hash<std::string>{}(bytes);
+    }
+    return files;
+}
+
+// A replay reads the player's store and writes nothing to it, whether it drives the run or refuses
+// the file; a refusal names the file and the field that is out of range.
+TEST_F(HeadlessRunner, AReplayLeavesThePlayersStoreAsItWas) {
+    TempDir dir;
+    const auto data = dir.path() / "data";
+    {
+        eng::Log log;
+        log.setEchoToStderr(false);
+        auto store = eng::PrefsStore::open(eng::prefsFilePath(data.string()), log);
+        store->setInt(game::selectedItemKey(0), 2);
+        store->setInt(game::kPlayerCash, 1234);
+    }
+    const auto before = folderBytes(data);
+    ASSERT_EQ(before.size(), 1u) << "a closed store is one file";
+
+    auto forged = [&](const char* name, int level, int car, int samples) {
+        game::RunRecord run;
+        run.level = level;
+        run.car = car;
+        for (int i = 0; i < samples; ++i) run.add(game::RunSample{});
+        run.finishStep = samples;
+        const auto file = dir.path() / name;
+        eng::Log log;
+        EXPECT_TRUE(game::saveRunFile(file.string(), run, log));
+        return file.string();
+    };
+    const struct {
+        std::string file;
+        const char* refusal;  // nullptr: replayed
+    } cases[] = {
+        {forged("car.run", 0, 65535, 10), "car.run: car 65535 out of range (the cars are 0 to 3)"},
+        {forged("level.run", 15, 0, 10), "level.run: level 15 out of range (the levels are 0 to 14)"},
+        {forged("other_car.run", 0, 1, 50), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ProcessRun r = runGame("--headless --ghost " + c.file + " --data-dir " + data.string(), true);
+        std::string all;
+        for (const auto& l : r.lines) all += l + "\n";
+        if (c.refusal) {
+            EXPECT_EQ(WEXITSTATUS(r.status), 2) << all;
+            EXPECT_NE(all.find(c.refusal), std::string::npos) << all;
+            EXPECT_EQ(all.find("--level"), std::string::npos) << "no option that was not given: " << all;
+        } else {
+            EXPECT_EQ(r.status, 0) << all;
+            EXPECT_NE(all.find("\"recorded_steps\":50"), std::string::npos) << all;
+        }
+        EXPECT_EQ(folderBytes(data), before) << "the store's file is unchanged and nothing was kept beside it";
+    }
+    eng::Log log;
+    log.setEchoToStderr(false);
+    EXPECT_EQ(eng::PrefsStore::open(eng::prefsFilePath(data.string()), log)->getInt(game::selectedItemKey(0)), 2);
+}
+
+// The level count checked for --level comes from the level scene read as the scene loader reads it:
+// a damaged file is the loader's one line with the file and the place, not an uncaught exception.
+TEST_F(HeadlessRunner, ADamagedLevelSceneIsOneErrorLineWithItsPlace) {
+    TempDir dir;
+    const auto assets = dir.path() / "assets";
+    std::filesystem::copy(TARVOLT_SOURCE_DIR "/assets", assets, std::filesystem::copy_options::recursive);
+    const auto scene = assets / "scenes" / "level.json";
+    std::string text;
+    {
+        std::ifstream in(scene);
+        text = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    const struct {
+        const char* name;
+        std::string content;
+        const char* error;
+    } cases[] = {
+        {"cut short", text.substr(0, text.size() / 2), "malformed JSON"},
+        {"nested too deep", std::string(100000, '['), "line 1, column 257: nested too deep"},
+        {"a number beyond a double", "{\"objects\": [1e999]}", "line 1, column 14: number out of range"},
+        {"not shaped as a scene", "{\"objects\": [3, {\"components\": 4}]}", "/objects/0"},
+        {"not an object", "[]", "scenes/level.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(scene, std::ios::trunc) << c.content;
+        for (const char* run : {"--frames 3 --level 2", "--autopilot --level 0"}) {
+            SCOPED_TRACE(run);
+            const ProcessRun r =
+                runGame("--headless " + std::string(run) + " --assets " + assets.string() + " --data-dir " + (dir.path() / "data").string(), true);
+            std::string all;
+            for (const auto& l : r.lines) all += l + "\n";
+            EXPECT_TRUE(WIFEXITED(r.status)) << all;
+            EXPECT_EQ(WEXITSTATUS(r.status), 3) << all;
+            const std::string line = "error: " + scene.string() + ": ";
+            EXPECT_NE(all.find(line), std::string::npos) << all;
+            EXPECT_NE(all.find(c.error), std::string::npos) << all;
+            EXPECT_EQ(all.find("terminate"), std::string::npos) << all;
+        }
+    }
 }
 
 TEST_F(HeadlessRunner, RefusesRunsItCannotDoWithTheOptionNamed) {

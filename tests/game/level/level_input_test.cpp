@@ -3,6 +3,10 @@
 // another action is refused on screen; a landing, a crate and a boost reach the rumble output.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/platform/rumble.h"
@@ -66,6 +70,41 @@ TEST_F(Bindings, ARebindingIsSavedReadAtTheNextStartAndRefusedOnConflict) {
     act("release Space");
     act("press Q");
     EXPECT_TRUE(eng::VehicleControls::in(engine()).read().handbrake);
+}
+
+TEST_F(Bindings, ADamagedSavedEntryKeepsItsDefaultsWithOneWarningNamingTheAction) {
+    const struct {
+        const char* name;
+        std::function<void(eng::PrefsStore&)> save;
+        std::vector<const char*> warnings;  // in the order logged
+    } cases[] = {
+        {"a line with damaged entries",
+         [](eng::PrefsStore& p) { p.setString(game::kKeyBindings, "Throttle=;Handbrake=Q;Boost=Shift,E,I"); },
+         {"saved key bindings: Throttle: the entry \"Throttle=\" has no key; it keeps its default keys",
+          "saved key bindings: Boost: the entry \"Boost=Shift,E,I\" holds more than 2 keys; it keeps its default keys"}},
+        {"an int in place of the line", [](eng::PrefsStore& p) { p.setInt(game::kKeyBindings, 7); },
+         {"saved key bindings: the store holds an int under \"KeyBindings\", not a line of bindings; every action keeps "
+          "its default keys"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        makeEngine(dir.path().string());
+        c.save(prefs());
+        endEngine();
+        makeEngine(dir.path().string());
+        const auto& map = engine().input().bindings();
+        for (const eng::Action a : {eng::Action::Throttle, eng::Action::Boost})
+            EXPECT_EQ(map.binding(a), eng::ActionMap::defaults().binding(a)) << eng::actionName(a);
+        const auto lines = engine().log().lines();
+        std::vector<std::string> said;
+        for (const auto& l : lines)
+            if (l.find("saved key bindings") != std::string::npos) said.push_back(l);
+        ASSERT_EQ(said.size(), c.warnings.size());
+        for (size_t i = 0; i < said.size(); ++i) EXPECT_EQ(said[i], std::string("warning: ") + c.warnings[i]);
+        EXPECT_EQ(map.bound(eng::Action::Handbrake, eng::Key::Q), c.warnings.size() == 2) << "a good entry beside them is taken";
+        endEngine();
+    }
 }
 
 TEST_F(Bindings, ResetPutsEveryDefaultBack) {
