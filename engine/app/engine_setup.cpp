@@ -80,7 +80,8 @@ void provideServices(Engine& engine, const ServicesDef& def) {
         renderer = std::make_unique<GlRenderer>(engine.log(), def.quality >= 0 ? static_cast<Quality>(def.quality) : Quality::Medium);
     else
         renderer = std::make_unique<NullRenderer>(engine.log());
-    engine.provide(std::make_unique<RenderSystem>(engine, std::move(renderer), def.window));
+    auto& render = engine.provide(std::make_unique<RenderSystem>(engine, std::move(renderer), def.window));
+    if (def.quality >= 0) render.setLaunchQuality(def.quality);
     engine.provide(std::make_unique<DebugLines>());
 
     auto& ui = engine.provide(std::make_unique<UiSystem>(engine));

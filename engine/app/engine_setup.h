@@ -22,7 +22,7 @@ enum class AdNetworkKind;
 
 struct ServicesDef {
     Window* window = nullptr;           // null: headless (null renderer, no UI drawing, null audio output)
-    int quality = -1;                   // 0..2; below 0: Medium
+    int quality = -1;                   // 0..2, holding for the run (RenderSystem::setLaunchQuality); below 0: Medium until the game applies a saved choice
     bool memoryStore = false;           // a store without a file, for tests
     bool scriptedAds = false;           // the scriptable ad doubles instead of the house networks
     // Where the remote switches are fetched from; empty: the settings file remote/remote_config.json.

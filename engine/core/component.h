@@ -54,6 +54,7 @@ public:
     const ClassInfo* classInfo() const { return classInfo_; }
 
     // Timed calls of this component's invocable methods, by their reflected names (game time).
+    // They fall due while the object is hidden too; destroying the component cancels them.
     void invoke(std::string_view method, float delaySeconds);
     void invokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds);
     void cancelInvoke(std::string_view method);

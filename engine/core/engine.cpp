@@ -217,8 +217,10 @@ void Engine::runFrame(float realSeconds) {
 
     phase(FramePhase::Deferred);
     sequences_.resume();
+    // A timed call falls due whatever its object shows: a screen that hid itself early still gets
+    // the call that ends it. Only a destroyed component's calls are gone (detach cancels them).
     timedCalls_.service(time_.time, [&](Component& c, const MethodInfo& m) {
-        if (!c.destroyed_ && c.gameObject_->activeInHierarchy()) invokeMethod(c, m);
+        if (!c.destroyed_) invokeMethod(c, m);
     });
 
     phase(FramePhase::Late);

@@ -28,7 +28,8 @@ public:
     size_t size() const { return live_; }
     void clear();
 
-    // Runs every call due at game time `now`, in due order; calls on hidden objects are skipped.
+    // Runs every call due at game time `now`, in due order, hidden objects' too (a hidden object
+    // runs no frame callbacks, but what it scheduled still falls due).
     // `run` invokes one call and owns the error boundary.
     template <class Run>
     void service(double now, Run&& run);

@@ -44,6 +44,12 @@ void RenderSystem::setQualityLevel(int level) {
 
 int RenderSystem::qualityLevel() const { return static_cast<int>(renderer_->quality()); }
 
+void RenderSystem::setLaunchQuality(int level) {
+    if (level < 0 || level > 2) return;
+    setQualityLevel(level);
+    qualityFromLaunch_ = true;
+}
+
 MeshData RenderSystem::buildMesh(const MeshDesc& desc) {
     std::string error;
     MeshData mesh = buildMeshData(desc, error);

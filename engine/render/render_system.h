@@ -33,6 +33,10 @@ public:
     // 0 Low, 1 Medium, 2 High; takes effect from the next frame.
     void setQualityLevel(int level);
     int qualityLevel() const;
+    // The quality the launch asked for (--quality), applied now. It holds for the run: a choice the
+    // game saved earlier waits for a launch that asks for none (qualityFromLaunch tells the game).
+    void setLaunchQuality(int level);
+    bool qualityFromLaunch() const { return qualityFromLaunch_; }
 
     // Asks for a PNG of the next presented frame.
     void requestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
@@ -65,6 +69,7 @@ private:
     Engine& engine_;
     std::unique_ptr<Renderer> renderer_;
     Window* window_;
+    bool qualityFromLaunch_ = false;
     FrameParams frame_;
     std::string screenshotPath_;
     std::map<std::string, MeshHandle> meshes_;

@@ -65,6 +65,7 @@ void Dropdown::activate() {
 void Dropdown::choose(int index) {
     if (!usable()) return;
     expanded_ = false;
+    UiSystem::Press press(ui());
     if (auto* u = ui()) u->playClickSound();
     setValue(index);
 }

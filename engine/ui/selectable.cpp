@@ -10,7 +10,9 @@ Selectable::~Selectable() {
 }
 
 void Selectable::click() {
-    if (usable()) activate();
+    if (!usable()) return;
+    UiSystem::Press press(ui());
+    activate();
 }
 
 void Selectable::OnDisable() {

@@ -27,6 +27,18 @@ bool underCanvas(const GameObject& go) {
     return false;
 }
 
+bool within(const GameObject& go, const GameObject& root) {
+    for (const GameObject* p = &go; p; p = p->parent())
+        if (p == &root) return true;
+    return false;
+}
+
+bool catchesPointer(const GameObject& go) {
+    for (const auto& c : go.components())
+        if (auto* w = dynamic_cast<const Widget*>(c.get()); w && w->enabled() && w->catchesPointer()) return true;
+    return false;
+}
+
 void collect(const GameObject& go, const UiNode& parent, std::vector<UiNode>& out) {
     for (GameObject* child : go.children()) {
         if (!child->activeSelf() || child->pendingDestroy()) continue;
@@ -50,6 +62,7 @@ UiSystem::UiSystem(Engine& engine, UiSystemDef def) : engine_(engine), def_(std:
 }
 
 UiSystem::~UiSystem() {
+    capture_ = {};
     detachWindow();
     for (Selectable* s : known_) s->seenBy_ = nullptr;
 }
@@ -158,11 +171,8 @@ bool UiSystem::handleEvent(const SDL_Event& e) {
             if (open_) return true;
             // Objects may have changed since the last frame (a scene loaded between frames).
             layout();
-            for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
-                if (!it->placed.box.contains(at)) continue;
-                for (const auto& c : it->object->components())
-                    if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->enabled() && w->catchesPointer()) return true;
-            }
+            for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it)
+                if (it->placed.box.contains(at) && catchesPointer(*it->object)) return true;
             return false;
         }
         default: return false;
@@ -171,6 +181,7 @@ bool UiSystem::handleEvent(const SDL_Event& e) {
 
 void UiSystem::playClickSound() {
     if (!clickSound_) return;
+    if (pressDepth_ > 0 && std::exchange(pressClicked_, true)) return;
     try {
         clickSound_();
     } catch (const std::exception& e) {
@@ -244,12 +255,36 @@ Selectable* UiSystem::selectableAt(vec2 at) const {
     return nullptr;
 }
 
+bool UiSystem::shielded(size_t index) const {
+    // As a press at the widget's middle would find it: an overlay there, or anything drawn later
+    // that stops the pointer (a panel's backdrop, a card, a full-screen loading screen), hides it.
+    // What lies on the widget itself (its label, its icon) is part of it.
+    const UiNode& n = nodes_[index];
+    const vec2 at = n.placed.box.center();
+    if (overlayTakes(at)) return true;
+    for (size_t j = index + 1; j < nodes_.size(); ++j) {
+        const UiNode& over = nodes_[j];
+        if (over.placed.box.contains(at) && !within(*over.object, *n.object) && catchesPointer(*over.object)) return true;
+    }
+    return false;
+}
+
 std::vector<std::pair<Selectable*, UiBox>> UiSystem::usableSelectables() const {
     std::vector<std::pair<Selectable*, UiBox>> out;
-    for (const UiNode& n : nodes_)
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        const UiNode& n = nodes_[i];
         for (const auto& c : n.object->components())
-            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->usable()) out.emplace_back(s, n.placed.box);
+            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->usable() && !shielded(i)) out.emplace_back(s, n.placed.box);
+    }
     return out;
+}
+
+UiSystem::Press::Press(UiSystem* ui) : ui_(ui) {
+    if (ui_ && ui_->pressDepth_++ == 0) ui_->pressClicked_ = false;
+}
+
+UiSystem::Press::~Press() {
+    if (ui_) --ui_->pressDepth_;
 }
 
 Dropdown* UiSystem::openDropdown() const { return open_ && open_->expanded() && open_->usable() && nodeOf(*open_) ? open_ : nullptr; }
@@ -357,9 +392,33 @@ void UiSystem::pointer(const PointerEvent& e) {
     }
 }
 
+void UiSystem::captureKeys(Component& owner, std::function<void(Key)> take) {
+    capture_ = {&owner, std::move(take), engine_.time().frameCount};
+}
+
+void UiSystem::releaseKeys(const Component& owner) {
+    if (capture_.owner == &owner) capture_ = {};
+}
+
+void UiSystem::giveCapturedKey() {
+    if (engine_.time().frameCount == capture_.armedAt) return;
+    Input& in = engine_.input();
+    const auto key = in.firstKeyDown();
+    if (!key) return;
+    // A controller button comes with the menu key it stands for (B with Escape): both are the wait's.
+    for (size_t k = 0; k < static_cast<size_t>(Key::Count); ++k)
+        if (in.keyDown(static_cast<Key>(k))) in.consume(static_cast<Key>(k));
+    const Capture c = capture_;  // `take` may end the capture or start another
+    engine_.guard(*c.owner, "key", [&] { c.take(*key); });
+}
+
 void UiSystem::navigate() {
     // A modal overlay keeps every key from the widgets under it; the back key is its own.
     if (overlayKeys()) return;
+    if (capturingKeys()) {
+        giveCapturedKey();
+        return;
+    }
     if (!def_.keyboardNavigation) return;
     Input& in = engine_.input();
     if (open_ && in.backPressed()) {
@@ -405,7 +464,7 @@ void UiSystem::navigate() {
 
 void UiSystem::beginFrame() {
     // Without a window nothing is drawn, so the boxes matter only to pointer and key input.
-    if (!window_ && pointerQueue_.empty() && !navigationKeyDown()) return;
+    if (!window_ && pointerQueue_.empty() && !navigationKeyDown() && !capturingKeys()) return;
     layout();
     const auto events = std::move(pointerQueue_);
     pointerQueue_.clear();

@@ -31,7 +31,9 @@ union SDL_Event;
 
 namespace eng {
 
+class Component;
 class Dropdown;
+enum class Key;
 class Engine;
 class GameObject;
 class Selectable;
@@ -84,9 +86,25 @@ public:
 
     // The button click sound: called for every click of a button or toggle and every pick from a list.
     void setClickSound(std::function<void()> sound) { clickSound_ = std::move(sound); }
+    // Plays the click sound, once per Press however many of the press's steps ask for it (a
+    // button's own click and the menu's for the step it runs are one sound).
     void playClickSound();
+    // One press of a widget, for as long as it lives: the widget's click and what it sets off.
+    // Presses may nest (a handler that clicks another widget): the outermost one counts.
+    class Press {
+    public:
+        explicit Press(UiSystem* ui);  // null: no UI, nothing to count
+        ~Press();
+        Press(const Press&) = delete;
+        Press& operator=(const Press&) = delete;
+
+    private:
+        UiSystem* ui_;
+    };
 
     // Keyboard focus; null clears. The focus ring shows after a navigation key, until the next press.
+    // Tab, the arrows and Return reach only the widgets a press could reach: one under a panel,
+    // a card or an overlay drawn over its middle is passed over and loses the focus.
     Selectable* focused() const { return focus_; }
     void setFocus(Selectable* s) { focus_ = s; }
     bool focusVisible() const { return focusVisible_ && focus_; }
@@ -96,6 +114,14 @@ public:
     bool arrowNavigation() const { return arrowNavigation_; }
     // Whether this frame's keys can move the focus or press (or a list is open).
     bool navigationKeyDown() const;
+    // Something on screen waiting for the player's next key or button (a rebinding row) takes the
+    // keys: from the frame after this call, the first key or button down in a frame goes to `take`
+    // in the input phase, and that frame's keys are consumed, so neither the widgets nor any
+    // component's Update (a back key, a restart key) see them. Overlays still come first. One at a
+    // time; a new one replaces the last. `owner` names the error boundary of `take`.
+    void captureKeys(Component& owner, std::function<void(Key)> take);
+    void releaseKeys(const Component& owner);  // ends `owner`'s capture, if it holds the keys
+    bool capturingKeys() const { return capture_.owner != nullptr; }
 
     // The last layout (see UiNode), the box an object got in it, and the widget a press at `at`
     // would reach (null when nothing usable is there or something else, an overlay too, shields it).
@@ -126,11 +152,13 @@ private:
     bool overlayPointer(const PointerEvent& e); // hands `e` to the overlays first; true when one took it
     bool overlayKeys();                         // the back key likewise; true when the widgets get no keys
     void navigate();
+    void giveCapturedKey();
     void draw();
     void awaitFonts();
     void uploadFontAtlas();
     const UiNode* nodeOf(const Selectable& s) const;
-    std::vector<std::pair<Selectable*, UiBox>> usableSelectables() const;
+    bool shielded(size_t index) const;  // something drawn over node `index` takes a press at its middle
+    std::vector<std::pair<Selectable*, UiBox>> usableSelectables() const;  // those the focus can reach
     Dropdown* openDropdown() const;
 
     Engine& engine_;
@@ -152,6 +180,13 @@ private:
     bool focusVisible_ = false;
     vec2 pointerAt_{-1.0f};
     std::function<void()> clickSound_;
+    struct Capture {
+        Component* owner = nullptr;
+        std::function<void(Key)> take;
+        long long armedAt = -1;  // the frame it began in, whose keys are not its own
+    } capture_;
+    int pressDepth_ = 0;          // Presses under way
+    bool pressClicked_ = false;   // the outermost one has played its click
     struct Layer {
         int layer = 0;
         std::unique_ptr<UiOverlay> overlay;

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/ui/dropdown.h"
+#include "game/driving/settings_handler.h"
 #include "game/flow/saved_keys.h"
 
 namespace game {
@@ -14,7 +15,18 @@ void DropDownValueLoader::Start() {
     else if (gameObject().name() == "Quality") key = kQualityDPDV;
     else return;
     if (!_dropDown) throw eng::ContentError("no Dropdown on this object");
-    _dropDown->setValue(engine().get<eng::PrefsStore>().getInt(key));
+    const int saved = engine().get<eng::PrefsStore>().getInt(key);
+    if (key == kQualityDPDV) {
+        // The list shows the quality the renderer runs at. When that is not the saved value
+        // (nothing saved on a first start, a damaged value, a quality the launch asked for) it is
+        // shown as it is, and nothing is applied or saved for it.
+        const int running = applySavedQuality(engine());
+        if (running != saved) {
+            _dropDown->setValueWithoutNotify(running);
+            return;
+        }
+    }
+    _dropDown->setValue(saved);
 }
 
 }  // namespace game

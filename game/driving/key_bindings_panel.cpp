@@ -4,6 +4,7 @@
 #include "engine/platform/prefs_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "game/flow/saved_keys.h"
 
 namespace game {
@@ -33,7 +34,12 @@ void KeyBindingsPanel::reflect(eng::Reflect<KeyBindingsPanel>& r) {
 
 void KeyBindingsPanel::Start() { refresh(); }
 
-void KeyBindingsPanel::OnDisable() { waiting_ = -1; }
+void KeyBindingsPanel::OnDisable() { stopWaiting(); }
+
+void KeyBindingsPanel::stopWaiting() {
+    waiting_ = -1;
+    if (auto* ui = engine().find<eng::UiSystem>()) ui->releaseKeys(*this);
+}
 
 void KeyBindingsPanel::refresh() {
     const eng::ActionMap& map = engine().input().bindings();
@@ -52,39 +58,48 @@ void KeyBindingsPanel::save() {
 
 void KeyBindingsPanel::StartRebind(int action) {
     if (action < 0 || action >= static_cast<int>(eng::kActionCount)) return;
+    // The wait takes the player's next key before anything else hears it: Escape cancels here
+    // without also closing the settings, Return or an arrow can be bound without pressing or
+    // moving to a button, and R without restarting the level.
+    auto* ui = engine().find<eng::UiSystem>();
+    if (!ui) return;
     waiting_ = action;
-    armedFrame_ = engine().time().frameCount;
+    ui->captureKeys(*this, [this](eng::Key key) { keyPressed(key); });
     say(std::string("Press a key or button for ") + eng::actionName(static_cast<eng::Action>(action)) + " (Escape cancels)");
 }
 
 void KeyBindingsPanel::ResetToDefaults() {
-    waiting_ = -1;
+    stopWaiting();
     engine().input().bindings() = eng::ActionMap::defaults();
     save();
     say("Every binding is back to its default");
 }
 
 void KeyBindingsPanel::Update() {
-    if (waiting_ < 0 || engine().time().frameCount == armedFrame_) return;
+    // The back key leaves this page for the settings under it, and goes no further.
     eng::Input& in = engine().input();
-    const auto key = in.firstKeyDown();
-    if (!key) return;
+    if (!in.backPressed()) return;
+    in.consume(eng::Key::Escape);
+    if (auto* ui = engine().find<eng::UiSystem>()) ui->playClickSound();
+    gameObject().setActive(false);
+}
+
+void KeyBindingsPanel::keyPressed(eng::Key key) {
+    if (waiting_ < 0) return;
     const auto action = static_cast<eng::Action>(waiting_);
-    if (*key == eng::Key::Escape) {
-        in.consume(eng::Key::Escape);  // the cancel does not also leave the panel
-        waiting_ = -1;
+    if (key == eng::Key::Escape) {
+        stopWaiting();
         say("Unchanged");
         return;
     }
-    in.consume(*key);
-    const eng::BindResult result = in.bindings().bind(action, *key);
+    const eng::BindResult result = engine().input().bindings().bind(action, key);
     if (!result.ok) {
         say(result.message);  // still waiting: the player may press another
         return;
     }
-    waiting_ = -1;
+    stopWaiting();
     save();
-    say(std::string(eng::actionName(action)) + " is now " + eng::keyName(*key));
+    say(std::string(eng::actionName(action)) + " is now " + eng::keyName(key));
 }
 
 }  // namespace game

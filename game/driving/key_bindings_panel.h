@@ -1,7 +1,8 @@
 // The key and controller-button rebinding list of the settings panel: one row button per action
 // (eng::Action order), each showing its keys; pressing a row waits for the next key or controller
 // button, which becomes that action's (a key another action holds is refused with a message naming
-// it; Escape cancels). "Reset to defaults" puts every binding back. Each change is saved at once
+// it; Escape cancels; a wait takes the key before anything else hears it). Escape otherwise closes
+// the page. "Reset to defaults" puts every binding back. Each change is saved at once
 // under "KeyBindings", which the engine reads at start (eng::loadSavedInput).
 #pragma once
 
@@ -12,6 +13,7 @@
 
 namespace eng {
 class ActionMap;
+enum class Key;
 class Button;
 class Text;
 }  // namespace eng
@@ -27,8 +29,8 @@ public:
     eng::Text* message = nullptr;    // the line under the list
 
     void Start() override;
-    void Update() override;
-    void OnDisable() override;
+    void Update() override;     // the back key closes the page
+    void OnDisable() override;  // a wait ends with the panel
 
     void StartRebind(int action);  // a row's click: waits for the next key or button
     void ResetToDefaults();
@@ -40,8 +42,9 @@ private:
     void refresh();
     void say(const std::string& line);
     void save();
+    void keyPressed(eng::Key key);   // the key the wait took (through eng::UiSystem::captureKeys)
+    void stopWaiting();
     int waiting_ = -1;               // the action waiting for its key, or -1
-    long long armedFrame_ = -1;      // the frame of the row's press, whose own keys do not count
 };
 
 }  // namespace game

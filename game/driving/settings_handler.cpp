@@ -36,6 +36,16 @@ void applySavedVolumes(eng::Engine& engine) {
     setMixer(engine, "SFXVol", prefs.getFloat(kSFXVolume, kGameVolumeDefault));
 }
 
+int applySavedQuality(eng::Engine& engine) {
+    auto& render = engine.get<eng::RenderSystem>();
+    const auto& prefs = engine.get<eng::PrefsStore>();
+    if (!render.qualityFromLaunch() && prefs.hasKey(kQualityDPDV)) {
+        const int saved = prefs.getInt(kQualityDPDV);
+        if (choice(saved)) render.setQualityLevel(saved);
+    }
+    return render.qualityLevel();
+}
+
 void SettingsHandler::reflect(eng::Reflect<SettingsHandler>& r) {
     using C = SettingsHandler;
     r.field("buttonClickSFX", &C::buttonClickSFX)

@@ -31,6 +31,11 @@ float volumeDecibels(float val);
 // Sets the mixer's "MusicVol" and "SFXVol" to the saved "GameVolume" and "SFXVolume".
 void applySavedVolumes(eng::Engine& engine);
 
+// Puts the saved "QualityDPDV" (0 Low, 1 Medium, 2 High) on the renderer, so a choice holds from
+// the next start on; nothing saved, a value out of range or a quality the launch asked for
+// (--quality) leave the renderer as it is. Returns the level the renderer runs at.
+int applySavedQuality(eng::Engine& engine);
+
 class SettingsHandler : public eng::Component {
 public:
     std::string buttonClickSFX;                // clip name of the click

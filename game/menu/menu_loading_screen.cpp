@@ -36,7 +36,9 @@ void MenuLoadingScreen::CloseLoadingScreen() {
         engine().scenes().loadScene(levelScene);
         return;
     }
-    scene().requireObjectOfType<UIHandler>().ExtraPanelsCloseButton();
+    // Closed already (a menu step closed it early, or a walk showed it again and an earlier round
+    // of its calls has closed it): closing again would close whatever extra panel opened since.
+    if (gameObject().activeSelf()) scene().requireObjectOfType<UIHandler>().ExtraPanelsCloseButton();
     escapeStatus = true;
     if (loadingSlider) loadingSlider->setValue(0.0f);
 }

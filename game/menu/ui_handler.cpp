@@ -69,7 +69,7 @@ void UIHandler::Start() {
     }
 }
 
-void UIHandler::Update() {
+void UIHandler::LateUpdate() {
     if (engine().input().backPressed() && MenuLoadingScreen::escapeStatus) PreviousButton();
 }
 

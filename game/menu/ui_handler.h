@@ -88,7 +88,9 @@ public:
     float shareMessageSeconds = 2.5f;         // seconds of game time the notice stays
 
     void Start() override;   // the menu's start-up
-    void Update() override;  // the back key
+    // The back key, after every Update: a page over the menu's panels that takes the key for
+    // itself (the settings' keys page) has had it first.
+    void LateUpdate() override;
 
     // Panel flow.
     void GenerateUIFlow();
@@ -132,6 +134,7 @@ private:
     void setFocusTarget(int targetIndex);
     void show(eng::GameObject* go, bool on);
     long long clickFrame_ = -1;  // the frame of the last click sound
+    bool dressing_ = false;      // the modification pass runs: its price checks record no selection
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/ui/text.h"
+#include "game/driving/settings_handler.h"
 #include "game/flow/saved_keys.h"
 #include "game/menu/menu_rules.h"
 #include "game/menu/ui_handler.h"
@@ -15,6 +16,7 @@ constexpr float kShowroomHeight = 19.42f;  // metres: the turntable's top, where
 
 void UIHandler::InitializeMisc() {
     engine().time().timeScale = 1.0f;
+    applySavedQuality(engine());  // the player's quality choice holds from the menu on
     auto& prefs = engine().get<eng::PrefsStore>();
     if (playerCashText) playerCashText->setText(cashText(prefs.getInt(kPlayerCash)));
     if (!prefs.hasKey(kMaxClearedLevelNo)) prefs.setInt(kMaxClearedLevelNo, 0);
@@ -35,7 +37,9 @@ void UIHandler::restoreShownVehicle() {
         return;
     }
     eng::at(lastSelectedObject, 0, "lastSelectedObject") = stored;
-    for (int i = 0; i < prefs.getInt(selectedItemKey(0)); ++i) ShopItemsNavigation("Right");
+    // The walk's price checks record each owned car it passes as the selection, so the count is
+    // the value read before it: read again, a walk to car 3 past an owned car 1 would stop there.
+    for (int i = 0; i < stored; ++i) ShopItemsNavigation("Right");
 }
 
 void UIHandler::ShopItemsNavigation(std::string direction) {
@@ -70,7 +74,7 @@ void UIHandler::PurchaseCheck() {
     bool owned = false;
     if (!isModify) {
         owned = prefs.getString(boughtItemKey(c, i)) == kPurchased;
-        if (owned) prefs.setInt(selectedItemKey(c), i);
+        if (owned && !dressing_) prefs.setInt(selectedItemKey(c), i);
     } else {
         owned = prefs.getString(boughtVariationKey(c, i, modSelected, variation_Selected)) == kPurchased;
         if (owned) {

@@ -32,6 +32,15 @@ void UIHandler::applyStored(int variation_Index) {
 }
 
 eng::Sequence UIHandler::LoadModification() {
+    // The pass only dresses the models. Its price checks meet every owned item of a category, and
+    // were they to record each as the selection, the last owned one would be left selected: the
+    // turntable's Customizer would stand it beside the shown car, and a quit before the next panel
+    // step would start the next menu on it.
+    dressing_ = true;
+    struct Dressed {
+        bool& flag;
+        ~Dressed() { flag = false; }
+    } dressed{dressing_};
     auto& prefs = engine().get<eng::PrefsStore>();
     for (int c = 0; c < static_cast<int>(purchaseable_Categories.size()); ++c) {
         category_Selected = c;

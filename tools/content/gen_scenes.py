@@ -34,7 +34,8 @@ def loading_panel(level_no, active):
                                  {"type": "LoadLevelAsync", "loadingSlider": "Canvas/LoadingPanel/Bar", "levelNo": level_no}], [
         text("Title", "TARVOLT", (0.5, 0.4), (900, 140), font=120, color="accent"),
         text("Hint", "Loading…", (0.5, 0.62), (600, 50), font=32),
-        node("Bar", [rect((0.5, 0.72), (640, 34)), {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 0, "showKnob": False}]),
+        node("Bar", [rect((0.5, 0.72), (640, 34)), {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 0, "showKnob": False,
+                                                    "interactable": False}]),
     ], active=active)
 
 

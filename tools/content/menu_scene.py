@@ -225,7 +225,8 @@ def extra_panels():
                                       {"type": "MenuLoadingScreen", "loadingSlider": c("LoadingScreen/Bar")}], [
         text("Title", "TARVOLT", (0.5, 0.4), (900, 140), font=120, color="accent"),
         text("Hint", "Loading…", (0.5, 0.62), (600, 50), font=32),
-        node("Bar", [rect((0.5, 0.72), (640, 34)), {"type": "Slider", "minValue": 0, "maxValue": 60, "value": 0, "showKnob": False}]),
+        node("Bar", [rect((0.5, 0.72), (640, 34)), {"type": "Slider", "minValue": 0, "maxValue": 60, "value": 0, "showKnob": False,
+                                                    "interactable": False}]),
     ], active=False)
     return [no_cash, more, settings, cash_bar, corner, loading]
 

@@ -53,10 +53,17 @@ TEST_F(TimedCallsTest, CancelAllDestroyAndHiddenTargets) {
     frames(5);
     EXPECT_EQ(target.calls, 0);
 
+    // A hidden object runs no frame callbacks, but a call it scheduled still falls due, and a
+    // component switched off keeps its calls too.
     target.invoke("Bump", 0.1f);
     target.gameObject().setActive(false);
     frames(3);
-    EXPECT_EQ(target.calls, 0);  // a hidden object runs none of its callbacks
+    EXPECT_EQ(target.calls, 1);
+    target.gameObject().setActive(true);
+    target.setEnabled(false);
+    target.invoke("Bump", 0.1f);
+    frames(3);
+    EXPECT_EQ(target.calls, 2);
 
     auto& other = engine->scene().createObject("O").addComponent<Everything>();
     other.invokeRepeating("Bump", 0.1f, 0.1f);

@@ -162,6 +162,60 @@ TEST_F(UiInput, TabWalksTheUsableWidgetsInHierarchyOrderAndReturnPresses) {
     EXPECT_FALSE(ui.focusVisible());
 }
 
+// The keys reach what a press could reach: a card drawn over the panel takes its widgets out of
+// Tab, the arrows and Return, and the focus resting on one of them is dropped, not pressed.
+TEST_F(UiInput, KeysPassOverWidgetsUnderACardButNotUnderTheirOwnIcon) {
+    ui.setFocus(engine->scene().require("Canvas/Panel/Resume").getComponent<eng::Button>());
+    auto& card = engine->scene().createObject("Card", &engine->scene().require("Canvas"));
+    card.addComponent<eng::UiRect>().size = {700, 520};
+    auto& backing = card.addComponent<eng::Image>();
+    key(eng::Key::Return);
+    EXPECT_TRUE(probe->calls.empty()) << "Return pressed a button under the card";
+    EXPECT_EQ(focusedPath(), "-");
+    for (const eng::Key k : {eng::Key::Tab, eng::Key::Tab, eng::Key::Down, eng::Key::Left, eng::Key::Tab}) {
+        key(k);
+        EXPECT_EQ(focusedPath(), "Canvas/Hud/Pause");
+    }
+    // An icon of the button's own that stops the pointer is part of the button.
+    auto& icon = engine->scene().createObject("Icon", &engine->scene().require("Canvas/Hud/Pause"));
+    icon.addComponent<eng::Image>();
+    key(eng::Key::Return);
+    EXPECT_EQ(take(), Calls{"Say Pause"});
+    // An image that lets presses through hides nothing from the keys either.
+    backing.raycastTarget = false;
+    key(eng::Key::Tab);
+    EXPECT_EQ(focusedPath(), "Canvas/Panel/Resume");
+    card.setActive(false);
+    key(eng::Key::Tab);
+    EXPECT_EQ(focusedPath(), "Canvas/Panel/Volume");
+}
+
+// A wait for the player's next key (a rebinding row) gets it in the input phase: the focused
+// button is not pressed, and no component's Update sees the key; from the frame after it began.
+TEST_F(UiInput, AKeyCaptureTakesTheNextKeyBeforeTheWidgetsAndEveryUpdate) {
+    struct BackReader : eng::Component {
+        int backs = 0;
+        void Update() override { backs += engine().input().backPressed() ? 1 : 0; }
+    };
+    auto& reader = engine->scene().createObject("Reader").addComponent<BackReader>();
+    ui.setFocus(engine->scene().require("Canvas/Panel/Resume").getComponent<eng::Button>());
+    std::vector<eng::Key> taken;
+    ui.captureKeys(*probe, [&](eng::Key k) { taken.push_back(k); });
+    key(eng::Key::Return);
+    key(eng::Key::Escape);
+    EXPECT_EQ(taken, (std::vector<eng::Key>{eng::Key::Return, eng::Key::Escape}));
+    EXPECT_TRUE(probe->calls.empty());
+    EXPECT_EQ(reader.backs, 0);
+    ui.releaseKeys(reader);  // not the one holding the keys: nothing changes
+    EXPECT_TRUE(ui.capturingKeys());
+    ui.releaseKeys(*probe);
+    key(eng::Key::Escape);
+    key(eng::Key::Return);
+    EXPECT_EQ(reader.backs, 1);
+    EXPECT_EQ(take(), (Calls{"Say Resume", "Level 3", "Volume 0.25"}));
+    EXPECT_EQ(taken.size(), 2u);
+}
+
 TEST_F(UiInput, ArrowsMoveFocusByPlaceAndAFocusedSliderTakesLeftAndRight) {
     key(eng::Key::Down);
     EXPECT_EQ(focusedPath(), "Canvas/Hud/Pause");  // nothing focused: the first one
@@ -216,6 +270,22 @@ TEST_F(UiInput, TheClickSoundPlaysForEveryUseOfAButtonToggleOrList) {
     engine->scene().require("Canvas/Panel/Quality").getComponent<eng::Dropdown>()->choose(1);
     engine->scene().require("Canvas/Panel/Volume").getComponent<eng::Slider>()->click();
     EXPECT_EQ(sounds, 3);
+    // A press whose handler asks for the click again (a menu step that clicks for itself), or
+    // clicks another button, is still one click; the next press is heard again.
+    auto& resume = *engine->scene().require("Canvas/Panel/Resume").getComponent<eng::Button>();
+    auto& pause = *engine->scene().require("Canvas/Hud/Pause").getComponent<eng::Button>();
+    resume.addListener([&] {
+        ui.playClickSound();
+        pause.click();
+    });
+    resume.click();
+    EXPECT_EQ(sounds, 4);
+    pause.click();
+    EXPECT_EQ(sounds, 5);
+    ui.playClickSound();
+    ui.playClickSound();
+    EXPECT_EQ(sounds, 7) << "outside a press every ask is heard";
+    resume.clearListeners();
     ui.setClickSound([] { throw std::runtime_error("no audio device"); });
     engine->scene().require("Canvas/Panel/Resume").getComponent<eng::Button>()->click();
     EXPECT_TRUE(engine->log().contains("the click sound failed: no audio device"));

@@ -28,9 +28,9 @@ void MenuFixture::endEngine() {
     tapReleaseFrame_ = -1;
 }
 
-eng::Engine& MenuFixture::makeEngine(const std::string& dataDir) {
+eng::Engine& MenuFixture::makeEngine(const std::string& dataDir, int quality) {
     engine_ = std::make_unique<eng::Engine>(eng::EngineDef{TARVOLT_SOURCE_DIR "/assets", dataDir, false});
-    eng::provideServices(*engine_, eng::ServicesDef{nullptr, -1, dataDir.empty(), true});
+    eng::provideServices(*engine_, eng::ServicesDef{nullptr, quality, dataDir.empty(), true});
     game::registerGameClasses(*engine_);
     engine_->scenes().setBuildList({"scenes/splash.json", "scenes/menu.json", "scenes/level.json"});
     return *engine_;

@@ -35,8 +35,9 @@ public:
     void TearDown() override { endEngine(); }
     void endEngine();
 
-    // The engine with every service of the game; `dataDir` empty keeps the store in memory.
-    eng::Engine& makeEngine(const std::string& dataDir = "");
+    // The engine with every service of the game; `dataDir` empty keeps the store in memory;
+    // `quality` 0..2 is a launch's --quality.
+    eng::Engine& makeEngine(const std::string& dataDir = "", int quality = -1);
     // Opens the menu scene (building the engine first if needed) and runs its first frame, so the
     // menu's start-up has run; the store may be set up between makeEngine and this.
     void startMenu();

@@ -1,7 +1,9 @@
 // The modification panels on the real menu scene: previews of paints and part swaps, their price
 // and the applied-variation key, the restore when the panel is left backwards, the modification
 // pass at menu start; and Customizer on a scene of its own.
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/platform/prefs_store.h"
 #include "engine/render/mesh_renderer.h"
@@ -11,6 +13,7 @@
 #include "game/flow/saved_keys.h"
 #include "game/menu/customizer.h"
 #include "game/menu/ui_handler.h"
+#include "tests/game/level/temp_dir.h"
 #include "tests/game/menu/menu_fixture.h"
 
 namespace gametest {
@@ -114,15 +117,35 @@ TEST_F(Modifications, TheMenuStartDressesEveryModelFromTheStore) {
     EXPECT_EQ(errorsLogged(), 0);
 }
 
-TEST_F(Modifications, ThePassLeavesTheHighestOwnedCarSelectedUntilTheNextStep) {
-    makeEngine();
-    prefs().setString(game::boughtItemKey(0, 0), game::kPurchased);
-    prefs().setString(game::boughtItemKey(0, 3), game::kPurchased);
-    startMenu();
-    EXPECT_EQ(menu().purchaseable_Categories[0].item_Selected, 0);
-    EXPECT_EQ(prefs().getInt(game::selectedItemKey(0)), 3);
-    menu().NextButton();
-    EXPECT_EQ(prefs().getInt(game::selectedItemKey(0)), 0);
+// The pass's price checks meet every owned car; the selection stays the player's, so the
+// turntable's Customizer stands no second car beside the shown one, and a quit straight from the
+// main panel starts the next menu on the same car.
+TEST_F(Modifications, OnlyTheSelectedCarStandsOnTheTurntableWhateverIsOwned) {
+    struct Owned {
+        std::vector<int> cars;
+        int selected;
+    };
+    const Owned sets[] = {{{0}, 0}, {{0, 3}, 0}, {{0, 1, 2, 3}, 1}, {{0, 2}, 2}, {{0, 1, 3}, 3}, {{1, 2}, 1}};
+    const TempDir dir;
+    for (const Owned& o : sets) {
+        SCOPED_TRACE("selected " + std::to_string(o.selected) + " of " + std::to_string(o.cars.size()) + " owned");
+        const std::filesystem::path data = dir.path() / std::to_string(&o - sets);
+        std::filesystem::create_directories(data);
+        for (int run = 0; run < 2; ++run) {
+            makeEngine(data.string());
+            if (run == 0) {
+                for (int c : o.cars) prefs().setString(game::boughtItemKey(0, c), game::kPurchased);
+                prefs().setInt(game::selectedItemKey(0), o.selected);
+                prefs().setInt(game::appliedVariationKey(0, o.selected, 0), 1);
+            }
+            startMenu();
+            frames(1);
+            for (int i = 0; i < 4; ++i) EXPECT_EQ(object("Showroom/Car" + std::to_string(i)).activeSelf(), i == o.selected) << "car " << i << ", run " << run;
+            EXPECT_EQ(prefs().getInt(game::selectedItemKey(0)), o.selected) << "run " << run;
+            EXPECT_EQ(bodyPaint(*this, "Showroom/Car" + std::to_string(o.selected) + "/Model/Body"), paintOf(menu(), o.selected, 1));
+            endEngine();  // a quit from the main panel
+        }
+    }
 }
 
 TEST_F(Modifications, StoredValuesBeyondTheCatalogueLeaveAWorkingMenuAndAnErrorLine) {

@@ -4,6 +4,8 @@
 
 #include "engine/audio/audio_service.h"
 #include "engine/platform/prefs_store.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/slider.h"
 #include "game/driving/settings_handler.h"
 #include "game/flow/saved_keys.h"
@@ -38,6 +40,35 @@ TEST_F(MenuSettings, TheSharedPanelOpensSavesAndClosesThroughTheMenu) {
     click("Canvas/SettingsPanel/Card/Close");
     EXPECT_FALSE(shown("Canvas/SettingsPanel"));
     EXPECT_EQ(menu().uIPanelsFlow[1].extraPanel, nullptr);
+}
+
+// The saved quality holds from the menu's start, not from the first opening of the settings; a
+// first start shows the quality the renderer runs at, and saves nothing for it; a launch's
+// --quality holds for that run.
+TEST_F(MenuSettings, TheSavedQualityHoldsFromTheMenuStartAndTheListShowsWhatRuns) {
+    struct Case {
+        const char* name;
+        int saved;  // -1: nothing saved
+        int launch;
+        int runs;   // the renderer's level after the menu start, and the one the list shows
+    };
+    const Case cases[] = {{"first start", -1, -1, 1}, {"Low", 0, -1, 0}, {"Medium", 1, -1, 1}, {"High", 2, -1, 2},
+                          {"damaged", 7, -1, 1},      {"launch High over a saved Low", 0, 2, 2}, {"launch Low, nothing saved", -1, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        endEngine();
+        makeEngine("", c.launch);
+        if (c.saved >= 0) prefs().setInt(game::kQualityDPDV, c.saved);
+        startMenu();
+        auto& render = engine().get<eng::RenderSystem>();
+        EXPECT_EQ(render.qualityLevel(), c.runs) << "at the menu's start";
+        click("Canvas/CornerButtons/Settings");
+        frames(1);
+        const auto& list = *object("Canvas/SettingsPanel/Card/Quality").getComponent<eng::Dropdown>();
+        EXPECT_EQ(list.value(), c.runs);
+        EXPECT_EQ(render.qualityLevel(), c.runs) << "opening the settings changes nothing";
+        EXPECT_EQ(prefs().hasKey(game::kQualityDPDV), c.saved >= 0);
+    }
 }
 
 }  // namespace
