@@ -29,8 +29,8 @@ using eng::vec3;
 constexpr float kCorridor = 12.0f;  // metres beyond the road's edge (or a solid piece) kept free of tiles
 constexpr float kNear = 40.0f;      // metres around a tile within which the road must pass above it
 constexpr float kBelow = 3.0f;      // metres a tile's top stays under that road
-// They are drawn every frame on a software renderer: the longest levels' six tiles of three parts
-// cost well under a tenth of a millisecond of a Low frame (bench/level_render_bench, level 12).
+// They are drawn every frame on a software renderer: at most the longest levels' six tiles of three
+// parts each (what they cost a frame: bench/level_render_bench, BM_LevelSceneryCost on level 12).
 constexpr size_t kMostTileMeshes = 18;
 
 // A point that is driven through, with the metres around it that the road or a piece covers.
