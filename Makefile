@@ -6,7 +6,7 @@ DESTDIR ?=
 CMAKE_FLAGS ?=
 PACKAGES := build-essential cmake ninja-build pkg-config git \
 	libsdl2-dev libepoxy-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev \
-	libimgui-dev libstb-dev libcpp-httplib-dev libssl-dev libcli11-dev fonts-dejavu-core \
+	libimgui-dev libstb-dev libcpp-httplib-dev libssl-dev libcurl4-openssl-dev libcli11-dev fonts-dejavu-core \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri mesa-utils desktop-file-utils \
 	clang libclang-rt-14-dev
 # The fuzz targets: clang with libFuzzer, ASan and UBSan, in a build directory of their own.

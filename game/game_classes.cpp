@@ -11,6 +11,7 @@
 #include "game/driving/drop_down_value_loader.h"
 #include "game/driving/fps60.h"
 #include "game/driving/key_bindings_panel.h"
+#include "game/driving/action_keys_label.h"
 #include "game/driving/look_at_camera.h"
 #include "game/driving/saved_volumes.h"
 #include "game/driving/settings_handler.h"
@@ -77,6 +78,7 @@ void registerGameClasses(eng::Engine& engine) {
     c.add<FPS60>("FPS60");
     c.add<SavedVolumes>("SavedVolumes");
     c.add<KeyBindingsPanel>("KeyBindingsPanel");
+    c.add<ActionKeysLabel>("ActionKeysLabel");
     c.add<DriverPickupHandler>("DriverPickupHandler");
     c.add<MissionPoint>("MissionPoint");
     c.add<TestScript>("TestScript");

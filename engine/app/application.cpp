@@ -18,6 +18,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/app_services.h"
 #include "engine/platform/assets_dir.h"
+#include "engine/platform/bounded_file.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/render/render_system.h"
@@ -92,8 +93,13 @@ int runApp(int argc, char** argv, const GameDef& game) {
     const bool haveDataDir = !opt.dataDir.empty() && ensureDir(opt.dataDir);
     std::unique_ptr<Window> window;  // outlives the engine, whose renderer needs its GL context
     Engine engine(EngineDef{opt.assetsDir, haveDataDir ? opt.dataDir : "", opt.echoLog});
-    if (haveDataDir)
-        engine.log().openFile(opt.dataDir + "/tarvolt.log");
+    // A FIFO or a device in the log's place would hold the start until something reads it.
+    const std::string logPath = opt.dataDir + "/tarvolt.log";
+    const std::string oddLog = haveDataDir ? irregularFileAt(logPath) : "";
+    if (haveDataDir && oddLog.empty())
+        engine.log().openFile(logPath);
+    else if (haveDataDir)
+        engine.log().warning(logPath + " is " + oddLog + "; the log is not written to a file in this run");
     else
         engine.log().warning("no usable data folder; progress is kept in memory only");
     engine.log().info("data read from " + opt.assetsDir);

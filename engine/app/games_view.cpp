@@ -35,10 +35,11 @@ TextStyle style(float size, bool bold, Color color, HAlign align = HAlign::Left)
 
 UiBox box(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y1}}; }
 
-// A round badge with the first letter of `name`.
+// A round badge with the first letter of `name` (a whole character, upper-cased when it is ASCII).
 void avatar(UiPainter& p, vec2 centre, float radius, const std::string& name, Color fill) {
     p.circle(centre, radius, fill);
-    const std::string initial = name.empty() ? "?" : std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[0]))));
+    std::string initial = name.empty() ? "?" : firstChars(name, 1);
+    if (initial.size() == 1) initial[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(initial[0])));
     p.text(box(centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius), initial,
            style(radius * 1.1f, true, p.theme().color("accentText"), HAlign::Center));
 }
@@ -165,7 +166,7 @@ void GamesView::drawFrame(UiPainter& p, const GamesLayout& l, vec2 screen, const
     const float nameW = h.width() - titleW - 2.0f * rad - 30.0f * s;
     const vec2 at(h.max.x - rad - 20.0f * s, h.center().y);
     avatar(p, at, rad, games.playerName(), theme.color("accent"));
-    const std::string& name = games.playerName();
+    const std::string name = shortenedName(games.playerName());
     p.text(box(at.x - rad - 14.0f * s - nameW, h.min.y, at.x - rad - 14.0f * s, h.center().y + 4.0f * s), name,
            style(p.fittingSize(name, 30.0f * s, true, nameW), true, kWhite, HAlign::Right));
     p.text(box(at.x - rad - 14.0f * s - nameW, h.center().y + 4.0f * s, at.x - rad - 14.0f * s, h.max.y - 16.0f * s), "signed in",
@@ -177,8 +178,7 @@ void GamesView::drawFrame(UiPainter& p, const GamesLayout& l, vec2 screen, const
 void GamesView::drawLeaderboard(UiPainter& p, const GamesLayout& l, const GamesServices& games) const {
     const UiTheme& theme = p.theme();
     const float s = l.scale;
-    const LeaderboardDef* board = games.shownLeaderboard();
-    const auto rows = games.leaderboard(board->id, kLeaderboardRowsShown);
+    const auto& rows = games.shownRows();
     const float headH = 34.0f * s;
     const float rankW = 110.0f * s, scoreW = 300.0f * s;
     const UiBox& list = l.list;
@@ -205,11 +205,11 @@ void GamesView::drawLeaderboard(UiPainter& p, const GamesLayout& l, const GamesS
         if (i < 3) p.circle({list.min.x + 16.0f * s + 22.0f * s, (y0 + y1) * 0.5f}, 20.0f * s, faded(medal, 0.9f));
         p.text(box(list.min.x + 16.0f * s, y0, list.min.x + 16.0f * s + 44.0f * s, y1), std::to_string(row.rank),
                style(size, true, i < 3 ? Color{0.1f, 0.1f, 0.15f, 1.0f} : kWhite, HAlign::Center));
-        const std::string name = row.you ? row.player + "  (you)" : row.player;
+        const std::string name = row.you ? shortenedName(row.player) + "  (you)" : shortenedName(row.player);
         p.text(box(list.min.x + rankW, y0, list.max.x - scoreW, y1), name, style(p.fittingSize(name, size, row.you, list.width() - rankW - scoreW), row.you, kWhite));
         p.text(box(list.max.x - scoreW, y0, list.max.x - 16.0f * s, y1), groupedScore(row.score), style(size, true, theme.color("accent"), HAlign::Right));
     }
-    const LeaderboardEntry own = games.ownEntry(board->id);
+    const LeaderboardEntry& own = games.shownOwnEntry();
     const std::string mine = own.rank > 0 ? "Your best: #" + std::to_string(own.rank) + "   " + groupedScore(own.score) : "You have no score on this board yet";
     p.text(l.footer, mine, style(26.0f * s, true, kSoft, HAlign::Center));
 }
@@ -217,7 +217,7 @@ void GamesView::drawLeaderboard(UiPainter& p, const GamesLayout& l, const GamesS
 void GamesView::drawAchievements(UiPainter& p, const GamesLayout& l, const GamesServices& games) const {
     const UiTheme& theme = p.theme();
     const float s = l.scale;
-    const auto all = games.achievements();
+    const auto& all = games.shownAchievements();
     const UiBox& list = l.list;
     const int slots = std::max<int>(5, static_cast<int>(all.size()));
     const float rowH = list.height() / static_cast<float>(slots);

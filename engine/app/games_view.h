@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/app/ad_overlay_layout.h"
+#include "engine/platform/games_services.h"
 #include "engine/ui/ui_overlay.h"
 
 namespace eng {
@@ -18,7 +19,7 @@ class GamesServices;
 struct GamesPopup;
 
 inline constexpr int kGamesOverlayLayer = 100;
-inline constexpr int kLeaderboardRowsShown = 8;
+inline constexpr int kLeaderboardRowsShown = kLeaderboardScreenRows;
 
 struct GamesLayout {
     float scale = 1.0f;  // screen pixels per reference pixel

@@ -28,7 +28,9 @@ constexpr const char* kSchema =
     "  score INTEGER NOT NULL,"
     "  reached INTEGER NOT NULL,"
     "  PRIMARY KEY (leaderboard, player)"
-    ") STRICT, WITHOUT ROWID;";
+    ") STRICT, WITHOUT ROWID;"
+    // The board's order: its top rows and a player's place are read without sorting the board.
+    "CREATE INDEX IF NOT EXISTS games_scores_order ON games_scores(leaderboard, score DESC, reached);";
 
 // One prepared statement, finalised on every path out.
 class Statement {
@@ -144,11 +146,13 @@ bool GamesDatabase::submitScore(std::string_view leaderboard, std::string_view p
     return true;
 }
 
-std::vector<ScoreRow> GamesDatabase::topScores(std::string_view leaderboard, int maxRows) const {
+std::vector<ScoreRow> GamesDatabase::topScores(std::string_view leaderboard, int maxRows, std::size_t maxNameChars) const {
     std::vector<ScoreRow> rows;
-    Statement st(db_, "SELECT player, score FROM games_scores WHERE leaderboard = ?1 ORDER BY score DESC, reached ASC LIMIT ?2");
+    // A name is read no longer than one character past what is kept, however long the row's is.
+    Statement st(db_, "SELECT substr(player, 1, ?3), score FROM games_scores WHERE leaderboard = ?1 "
+                      "ORDER BY score DESC, reached ASC LIMIT ?2");
     if (!st) return rows;
-    st.text(1, leaderboard).int64(2, maxRows);
+    st.text(1, leaderboard).int64(2, maxRows).int64(3, static_cast<std::int64_t>(maxNameChars) + 1);
     while (st.step() == SQLITE_ROW) rows.push_back({st.columnText(0), st.column(1)});
     return rows;
 }

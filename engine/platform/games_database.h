@@ -8,6 +8,7 @@
 // call returns false.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,8 +52,9 @@ public:
     std::optional<std::int64_t> score(std::string_view leaderboard, std::string_view player) const;
     // True when written (a higher score, or the first); a lower or equal score leaves the row as it was.
     bool submitScore(std::string_view leaderboard, std::string_view player, std::int64_t score, bool* improved = nullptr);
-    // Highest first; equal scores in the order they were reached.
-    std::vector<ScoreRow> topScores(std::string_view leaderboard, int maxRows) const;
+    // Highest first; equal scores in the order they were reached. Names longer than `maxNameChars`
+    // characters come cut to `maxNameChars` + 1, so a caller can tell them apart from kept ones.
+    std::vector<ScoreRow> topScores(std::string_view leaderboard, int maxRows, std::size_t maxNameChars) const;
     // 1-based place of `player`, 0 without a score.
     int rankOf(std::string_view leaderboard, std::string_view player) const;
 

@@ -8,14 +8,38 @@
 
 namespace eng {
 
+namespace {
+bool continuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+std::size_t charCount(std::string_view s) {
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return !continuationByte(c); }));
+}
+}  // namespace
+
+std::string firstChars(std::string_view name, std::size_t maxChars) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (!continuationByte(name[i]) && chars++ == maxChars) return std::string(name.substr(0, i));
+    return std::string(name);
+}
+
+std::string shortenedName(std::string_view name, std::size_t maxChars) {
+    if (maxChars == 0) return "";
+    if (charCount(name) <= maxChars) return std::string(name);
+    return firstChars(name, maxChars - 1) + "\u2026";
+}
+
 std::string desktopAccountName(const char* user) {
     std::string name = user ? user : "";
     const bool blank = std::all_of(name.begin(), name.end(), [](char c) { return c == ' ' || c == '\t'; });
-    return blank ? std::string("Player") : name;
+    return blank ? std::string("Player") : firstChars(name, kMaxPlayerNameChars);
 }
 
 GamesServices::GamesServices(Engine& engine, GamesServicesDef def)
-    : engine_(engine), def_(std::move(def)), db_(std::make_unique<GamesDatabase>(def_.storeFile, engine.log())) {}
+    : engine_(engine), def_(std::move(def)), db_(std::make_unique<GamesDatabase>(def_.storeFile, engine.log())) {
+    def_.accountName = firstChars(def_.accountName, kMaxPlayerNameChars);
+}
+
+void GamesServices::setAccountName(std::string name) { def_.accountName = firstChars(name, kMaxPlayerNameChars); }
 
 GamesServices::~GamesServices() = default;
 
@@ -63,18 +87,34 @@ bool GamesServices::showLeaderboard(std::string_view leaderboardId) {
     if (!signedIn_ || !def_.catalogue.leaderboard(leaderboardId)) return false;
     screen_ = GamesScreen::Leaderboard;
     shownLeaderboard_ = std::string(leaderboardId);
+    refreshShown();
     return true;
 }
 
 bool GamesServices::showAchievements() {
     if (!signedIn_) return false;
     screen_ = GamesScreen::Achievements;
+    shownLeaderboard_.clear();
+    refreshShown();
     return true;
 }
 
 void GamesServices::closeScreen() {
     screen_ = GamesScreen::None;
     shownLeaderboard_.clear();
+    refreshShown();
+}
+
+void GamesServices::refreshShown() {
+    shownRows_.clear();
+    shownOwn_ = {};
+    shownAchievements_.clear();
+    if (screen_ == GamesScreen::Leaderboard) {
+        shownRows_ = leaderboard(shownLeaderboard_, kLeaderboardScreenRows);
+        shownOwn_ = ownEntry(shownLeaderboard_);
+    } else if (screen_ == GamesScreen::Achievements) {
+        shownAchievements_ = achievements();
+    }
 }
 
 const LeaderboardDef* GamesServices::shownLeaderboard() const {
@@ -106,6 +146,7 @@ void GamesServices::reportProgress(std::string_view achievementId, double percen
         ok = db_->setProgress(player_, def->id, p);
     }
     if (ok && p.unlocked) unlocked(*def);
+    if (screen_ == GamesScreen::Achievements) refreshShown();
     complete(std::move(done), ok);
 }
 
@@ -119,13 +160,17 @@ void GamesServices::incrementAchievement(std::string_view achievementId, int ste
     p.unlocked = p.steps >= def->totalSteps;
     const bool ok = db_->setProgress(player_, def->id, p);
     if (ok && p.unlocked) unlocked(*def);
+    if (screen_ == GamesScreen::Achievements) refreshShown();
     complete(std::move(done), ok);
 }
 
 void GamesServices::reportScore(std::int64_t score, std::string_view leaderboardId, GamesDone done) {
     if (reportHook_) reportHook_({GamesReport::Kind::Score, std::string(leaderboardId), 0.0, 0, score});
     if (!signedIn_ || !def_.catalogue.leaderboard(leaderboardId)) return complete(std::move(done), false);
-    complete(std::move(done), db_->submitScore(leaderboardId, player_, score));
+    bool improved = false;
+    const bool ok = db_->submitScore(leaderboardId, player_, score, &improved);
+    if (improved && screen_ == GamesScreen::Leaderboard && leaderboardId == shownLeaderboard_) refreshShown();
+    complete(std::move(done), ok);
 }
 
 void GamesServices::setPopupGravity(int gravity) {
@@ -150,7 +195,7 @@ std::vector<AchievementView> GamesServices::achievements() const {
 std::vector<LeaderboardEntry> GamesServices::leaderboard(std::string_view leaderboardId, int maxRows) const {
     std::vector<LeaderboardEntry> out;
     int rank = 0;
-    for (ScoreRow& r : db_->topScores(leaderboardId, maxRows)) {
+    for (ScoreRow& r : db_->topScores(leaderboardId, maxRows, kMaxPlayerNameChars)) {
         const bool you = signedIn_ && r.player == player_;
         out.push_back({++rank, std::move(r.player), r.score, you});
     }

@@ -10,6 +10,7 @@
 // operation refuses, complete with false and change nothing; none of them throws.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,12 +29,17 @@ class GamesDatabase;
 
 using GamesDone = std::function<void(bool success)>;
 
+// A player's name as it is kept and shown: at most this many characters (UTF-8 code points).
+inline constexpr std::size_t kMaxPlayerNameChars = 32;
+// The rows the leaderboard screen lists.
+inline constexpr int kLeaderboardScreenRows = 8;
+
 // Where the pop-ups sit: the platform's gravity values for the top and the bottom of the screen.
 inline constexpr int kGravityTop = 48;
 inline constexpr int kGravityBottom = 80;
 
 struct GamesServicesDef {
-    std::string accountName;     // the player a sign-in signs in; empty: every sign-in fails
+    std::string accountName;     // the player a sign-in signs in, cut to kMaxPlayerNameChars; empty: every sign-in fails
     std::string storeFile;       // the saved store's file; empty: records live in memory for the run
     GamesCatalogue catalogue;
     float popupSeconds = 3.0f;   // seconds of real time each pop-up stays up
@@ -98,8 +104,9 @@ public:
     // when the completion is delivered, just before `done` runs.
     void authenticate(GamesDone done);
     bool isAuthenticated() const { return signedIn_; }
-    // The account the next sign-in signs in; empty makes it fail, as a cancelled account choice does.
-    void setAccountName(std::string name) { def_.accountName = std::move(name); }
+    // The account the next sign-in signs in (cut to kMaxPlayerNameChars); empty makes it fail, as a
+    // cancelled account choice does.
+    void setAccountName(std::string name);
     const std::string& playerName() const { return player_; }  // empty while signed out
     void signOut();
 
@@ -125,12 +132,20 @@ public:
     // The pop-up on the screen now, if any; they show one after another.
     const GamesPopup* popup() const { return popups_.empty() ? nullptr : &popups_.front(); }
 
-    // What the screens show: every achievement of the catalogue with the signed-in player's progress
-    // (none while signed out), and the top `maxRows` of a leaderboard.
+    // Queries of the records: every achievement of the catalogue with the signed-in player's progress
+    // (none while signed out), and the top `maxRows` of a leaderboard (a name longer than
+    // kMaxPlayerNameChars, from a file of another make, comes cut to one character more, so that it
+    // is still told apart and drawn shortened).
     std::vector<AchievementView> achievements() const;
     std::vector<LeaderboardEntry> leaderboard(std::string_view leaderboardId, int maxRows) const;
     // The signed-in player's own place on it (rank 0 without a score).
     LeaderboardEntry ownEntry(std::string_view leaderboardId) const;
+
+    // What the open screen lists, queried when it opens and again when a report of this client
+    // changes the records, never per frame: the screens draw from these. Empty while no screen is up.
+    const std::vector<LeaderboardEntry>& shownRows() const { return shownRows_; }  // kLeaderboardScreenRows at most
+    const LeaderboardEntry& shownOwnEntry() const { return shownOwn_; }
+    const std::vector<AchievementView>& shownAchievements() const { return shownAchievements_; }
 
     bool persistent() const;  // records reach the store's file
     // Sees every report exactly as it arrives (tests check what the game passes).
@@ -141,6 +156,7 @@ public:
 private:
     void complete(GamesDone done, bool success);
     void unlocked(const AchievementDef& def);
+    void refreshShown();  // queries what the open screen lists
 
     Engine& engine_;
     GamesServicesDef def_;
@@ -154,11 +170,20 @@ private:
     std::string shownLeaderboard_;
     int gravity_ = kGravityTop;
     std::vector<GamesPopup> popups_;
+    std::vector<LeaderboardEntry> shownRows_;
+    LeaderboardEntry shownOwn_;
+    std::vector<AchievementView> shownAchievements_;
     std::vector<std::function<void()>> pending_;
     std::function<void(const GamesReport&)> reportHook_;
 };
 
 // The name a desktop sign-in uses: the OS user name (`user`, from $USER), or "Player" when unset or blank.
 std::string desktopAccountName(const char* user);
+
+// The first `maxChars` characters of `name`, cut between whole UTF-8 code points.
+std::string firstChars(std::string_view name, std::size_t maxChars);
+// `name` as a screen draws it: whole when it has at most `maxChars` characters, else its first
+// `maxChars` - 1 followed by "…".
+std::string shortenedName(std::string_view name, std::size_t maxChars = kMaxPlayerNameChars);
 
 }  // namespace eng

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/platform/bounded_file.h"
+
 namespace eng::prefs_file {
 
 namespace fs = std::filesystem;
@@ -177,6 +179,20 @@ std::string asidePathFor(const std::string& path) {
     std::error_code ec;
     for (int n = 2; fs::exists(candidate, ec); ++n) candidate = base + "-" + std::to_string(n);
     return candidate;
+}
+
+std::vector<std::string> setAsideIrregularJournals(const std::string& path) {
+    std::vector<std::string> lines;
+    for (const char* suffix : kSidecars) {
+        const std::string journal = path + suffix;
+        const std::string odd = irregularFileAt(journal);
+        if (odd.empty()) continue;
+        const std::string aside = asidePathFor(journal);
+        std::error_code ec;
+        fs::rename(journal, aside, ec);
+        lines.push_back(journal + " is " + odd + (ec ? "; it cannot be moved (" + ec.message() + ")" : "; moved it to " + aside));
+    }
+    return lines;
 }
 
 bool moveAside(const std::string& path, const std::string& aside, std::string& why) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -54,6 +55,10 @@ std::string immutableUri(const std::string& path);
 
 // A free name for the bad file beside it; a second failure within the same second gets a suffix.
 std::string asidePathFor(const std::string& path);
+// Journal files beside `path` that are not regular files (a FIFO or a device, which SQLite would
+// open and stall on) are renamed aside, each to its own free name; a line for each for the log.
+std::vector<std::string> setAsideIrregularJournals(const std::string& path);
+
 // Renames the file and its journal files, which belong with it: a stale journal left behind would be
 // replayed into the fresh file. False with `why` set when the file itself cannot be renamed.
 bool moveAside(const std::string& path, const std::string& aside, std::string& why);

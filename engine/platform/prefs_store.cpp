@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/platform/bounded_file.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/prefs_file.h"
 
@@ -224,7 +225,16 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& filePath, Log& l
         return inMemory();
     }
 
-    Opened opened = openFile(filePath);
+    // Only regular files serve as the store and its journals: SQLite would open a FIFO or a device
+    // in their place and wait on it for ever. The store file itself counts as unusable then.
+    for (const std::string& line : prefs_file::setAsideIrregularJournals(filePath)) log.error("PrefsStore: " + line);
+    Opened opened;
+    if (const std::string odd = irregularFileAt(filePath); !odd.empty()) {
+        opened.outcome = Outcome::Unusable;
+        opened.reason = odd;
+    } else {
+        opened = openFile(filePath);
+    }
     if (opened.outcome == Outcome::Unusable) {
         const std::string aside = prefs_file::asidePathFor(filePath);
         std::string why;

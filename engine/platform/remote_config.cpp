@@ -2,16 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/core/json_file.h"
 #include "engine/core/log.h"
+#include "engine/platform/bounded_file.h"
 #include "engine/platform/http_fetcher.h"
 
 namespace eng {
@@ -27,7 +28,11 @@ bool isWebUrl(std::string_view url) { return url.find("://") != std::string_view
 }  // namespace
 
 std::string utcText(double epochSeconds) {
-    const auto t = static_cast<std::time_t>(epochSeconds);
+    // Years past 9999 would not fit the text; the clients never ask for one (throttling ends within
+    // a day), but a moment out of range reads as the last representable one rather than as garbage.
+    constexpr double kLast = 253402300799.0;  // 9999-12-31 23:59:59 UTC
+    const double clamped = std::isfinite(epochSeconds) ? std::clamp(epochSeconds, 0.0, kLast) : (epochSeconds > 0 ? kLast : 0.0);
+    const auto t = static_cast<std::time_t>(clamped);
     std::tm tm{};
     gmtime_r(&t, &tm);
     char text[32];
@@ -39,18 +44,22 @@ struct RemoteConfig::Reply {
     FetchReply fetched;
 };
 
+namespace {
+double clampedThrottle(double seconds) {
+    return std::isfinite(seconds) ? std::clamp(seconds, 0.0, RemoteConfig::kMaxThrottleSeconds) : RemoteConfig::kMaxThrottleSeconds;
+}
+}  // namespace
+
 RemoteConfigSettings loadRemoteConfigSettings(const std::string& path, Log& log) {
     RemoteConfigSettings settings;
-    std::ifstream in(path);
-    if (!in) {
-        log.warning("Remote configuration settings '" + path + "' cannot be read; no fetch will succeed");
+    const BoundedRead text = readBoundedFile(path, RemoteConfig::kMaxDocumentBytes);
+    if (!text.ok()) {
+        log.warning("Remote configuration settings '" + path + "' cannot be read (" + text.problem + "); no fetch will succeed");
         return settings;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     nlohmann::json doc;
     try {
-        doc = parseJsonText(text.str());
+        doc = parseJsonText(text.bytes);
     } catch (const DataError& e) {
         log.warning("Remote configuration settings: " + dataErrorLine(path, e) + "; no fetch will succeed");
         return settings;
@@ -130,6 +139,8 @@ RemoteConfig::RemoteConfig(Log& log, RemoteConfigSettings settings, std::string 
 }
 
 RemoteConfig::~RemoteConfig() {
+    // A fetch still under way is abandoned, not waited for: quitting never waits on a server.
+    if (abort_) abort_->abandon();
     if (worker_.joinable()) worker_.join();
 }
 
@@ -149,8 +160,9 @@ void RemoteConfig::fetch(double cacheExpirationSeconds, FetchDone done) {
         complete(FetchStatus::Success, FetchFailureReason::None, "");
         return;
     }
-    if (lastRequestTime_ >= 0 && t < lastRequestTime_ + settings_.minimumFetchIntervalSeconds)
-        info_.throttledEnd = std::max(info_.throttledEnd, lastRequestTime_ + settings_.minimumFetchIntervalSeconds);
+    const double minimumInterval = clampedThrottle(settings_.minimumFetchIntervalSeconds);
+    if (lastRequestTime_ >= 0 && t < lastRequestTime_ + minimumInterval)
+        info_.throttledEnd = std::max(info_.throttledEnd, lastRequestTime_ + minimumInterval);
     if (t < info_.throttledEnd) {
         complete(FetchStatus::Failure, FetchFailureReason::Throttled,
                  "Remote configuration fetch throttled until " + utcText(info_.throttledEnd));
@@ -166,8 +178,9 @@ void RemoteConfig::fetch(double cacheExpirationSeconds, FetchDone done) {
     lastRequestTime_ = t;
     ++requestsStarted_;
     const HttpFetcher fetcher(settings_.timeoutSeconds, kMaxDocumentBytes);
-    worker_ = std::thread([this, fetcher, url = settings_.url] {
-        auto reply = std::make_unique<Reply>(Reply{fetcher.fetch(url)});
+    abort_ = std::make_unique<FetchAbort>();
+    worker_ = std::thread([this, fetcher, url = settings_.url, abort = abort_.get()] {
+        auto reply = std::make_unique<Reply>(Reply{fetcher.fetch(url, *abort)});
         const std::lock_guard lock(mutex_);
         reply_ = std::move(reply);
     });
@@ -186,6 +199,7 @@ void RemoteConfig::poll() {
     }
     if (reply) {
         worker_.join();
+        abort_.reset();
         finishFetch(*reply);
     }
     auto due = std::move(due_);
@@ -214,7 +228,7 @@ void RemoteConfig::finishFetch(const Reply& reply) {
             return;
         case FetchReply::Kind::HttpStatus:
             if (r.status == 429 || r.status == 503) {
-                const double wait = r.retryAfterSeconds >= 0 ? r.retryAfterSeconds : settings_.minimumFetchIntervalSeconds;
+                const double wait = clampedThrottle(r.retryAfterSeconds >= 0 ? r.retryAfterSeconds : settings_.minimumFetchIntervalSeconds);
                 info_.throttledEnd = now() + wait;
                 complete(FetchStatus::Failure, FetchFailureReason::Throttled,
                          "Remote configuration: " + r.error + ", throttled until " + utcText(info_.throttledEnd));
@@ -253,16 +267,12 @@ bool RemoteConfig::getBool(std::string_view key) const {
 
 void RemoteConfig::readKeptFile() {
     if (keptFile_.empty()) return;
-    std::error_code ec;
-    if (!std::filesystem::exists(keptFile_, ec)) return;  // first launch: nothing activated yet
-    std::ifstream in(keptFile_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string why;
-    auto values = in ? parseSwitchDocument(text.str(), why) : std::nullopt;
+    const BoundedRead text = readBoundedFile(keptFile_, kMaxDocumentBytes);
+    if (text.status == BoundedRead::Status::Absent) return;  // first launch: nothing activated yet
+    std::string why = text.problem;
+    auto values = text.ok() ? parseSwitchDocument(text.bytes, why) : std::nullopt;
     if (!values) {
-        log_.warning("Kept remote configuration '" + keptFile_ + "' ignored (" + (why.empty() ? "unreadable" : why) +
-                     "); starting from defaults");
+        log_.warning("Kept remote configuration '" + keptFile_ + "' ignored (" + why + "); starting from defaults");
         return;
     }
     active_ = std::move(*values);
@@ -271,10 +281,15 @@ void RemoteConfig::readKeptFile() {
 void RemoteConfig::writeKeptFile() {
     if (keptFile_.empty()) return;
     const std::string temp = keptFile_ + ".tmp";
-    const std::string text = nlohmann::json(active_).dump(2) + "\n";
+    // Compact: never longer than the accepted document it came from, so what was accepted within
+    // kMaxDocumentBytes always reads back at the next launch.
+    const std::string text = nlohmann::json(active_).dump();
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(keptFile_).parent_path(), ec);
-    FILE* f = std::fopen(temp.c_str(), "wb");
+    // A stale temporary (or a FIFO in its place, which opening for writing would wait on) goes
+    // first; the new one is created afresh.
+    std::filesystem::remove(temp, ec);
+    FILE* f = std::fopen(temp.c_str(), "wbx");
     bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
     ok = f && std::fflush(f) == 0 && ok;
     if (f) ok = std::fclose(f) == 0 && ok;

@@ -9,19 +9,23 @@
 // read by anyone) and active (what getBool reads). activate() makes the fetched values the active
 // ones and keeps them in <data folder>/remote_config.json (written to a temporary file and renamed
 // over the old one, so a kill leaves the old or the new file, never half of one); the next launch's
-// client reads that file when it is created, before its own fetch can have completed.
+// client reads that file when it is created, before its own fetch can have completed. The kept
+// file is written compactly, never longer than the document accepted, so it always reads back.
 //
 // Failure paths, each one log line naming the URL or file, none of them throws:
 // - the settings file missing or malformed: loadRemoteConfigSettings returns no URL; fetch() then
 //   fails with reason Error;
-// - no connection, a timeout, a refused certificate, an unreadable file, any HTTP status other than
-//   2xx and 429/503: reason Error;
+// - no connection, the fetch's deadline (timeoutSeconds for the whole exchange) passed, a refused
+//   certificate, a reply whose head passes the fetcher's caps (see http_fetcher.h), an unreadable
+//   file, any HTTP status other than 2xx and 429/503: reason Error;
 // - 429 or 503: reason Throttled; no request is sent before the end of throttling, which is now plus
-//   the Retry-After seconds, or plus the minimum fetch interval when the header is absent or a date;
+//   the Retry-After seconds, or plus the minimum fetch interval when the header is absent or a date,
+//   at most kMaxThrottleSeconds in either case;
 //   a fetch sooner than the minimum fetch interval after the last request is Throttled the same way;
 // - a document that is not a JSON object, passes kMaxDocumentBytes, or holds a value that is not a
 //   boolean (the line names the first such key): reason Invalid, and nothing of it is kept;
-// - a kept file that cannot be read as such a document: the client starts from defaults;
+// - a kept file that cannot be read as such a document (also one that is not a regular file or is
+//   larger than kMaxDocumentBytes, which is not read at all): the client starts from defaults;
 // - a kept file that cannot be written: the values are active for this run only.
 #pragma once
 
@@ -41,6 +45,7 @@
 namespace eng {
 
 class Log;
+class FetchAbort;
 
 inline constexpr const char* kRemoteConfigFileName = "remote_config.json";  // inside the data folder
 
@@ -50,7 +55,7 @@ inline constexpr const char* kRemoteConfigFileName = "remote_config.json";  // i
 struct RemoteConfigSettings {
     std::string url;
     double minimumFetchIntervalSeconds = 3600;
-    double timeoutSeconds = 5;  // connection and each read, separately
+    double timeoutSeconds = 5;  // the whole exchange of one fetch, however slowly the server answers
 };
 RemoteConfigSettings loadRemoteConfigSettings(const std::string& path, Log& log);
 
@@ -80,6 +85,7 @@ const char* toString(FetchFailureReason reason);
 class RemoteConfig : public Service {
 public:
     static constexpr std::size_t kMaxDocumentBytes = 1u << 20;
+    static constexpr double kMaxThrottleSeconds = 24 * 3600;  // no throttling, however asked for, lasts longer
 
     using Clock = std::function<double()>;  // seconds since the Unix epoch
     using FetchDone = std::function<void(const LastFetchInfo&)>;
@@ -87,7 +93,8 @@ public:
 
     // `keptFile` is where activated values are kept (empty: nowhere, for tests); it is read now.
     RemoteConfig(Log& log, RemoteConfigSettings settings, std::string keptFile, Clock clock = {});
-    // Waits for a running fetch (at most about twice the timeout); its completion is dropped.
+    // Abandons a running fetch and waits only for its worker to notice (milliseconds); its completion
+    // is dropped.
     ~RemoteConfig() override;
     RemoteConfig(const RemoteConfig&) = delete;
     RemoteConfig& operator=(const RemoteConfig&) = delete;
@@ -142,6 +149,7 @@ private:
     std::vector<FetchDone> waitingFetches_;       // completions of the request in flight
     std::vector<std::function<void()>> due_;      // completions to run at the next poll
     std::thread worker_;
+    std::unique_ptr<FetchAbort> abort_;           // lets the destructor abandon the request in flight
     mutable std::mutex mutex_;                    // guards reply_
     std::unique_ptr<Reply> reply_;                // set by the worker, taken by poll()
 };

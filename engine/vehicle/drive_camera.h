@@ -8,6 +8,13 @@
 // backwards, the rig turns 180 degrees about the vertical, looking the way the vehicle travels.
 // Moves follow game time: the rig holds still while the game is paused.
 //
+// In third person the rig reads the road ahead: given a guide line (the track's centre line), it
+// swings a share (`lookInto`) of the way towards the line's point `lookAheadMin` + `lookAheadTime` x
+// speed metres ahead, so a bend shows which way it goes before the car turns into it, and it looks
+// up by as much as `speedPitch` degrees as the speed nears `liftKmh`. A vehicle put somewhere else by
+// code (a respawn) is seen from behind in the same frame, not glided to; one falling more than
+// `fallDrop` metres below where its wheels last touched is watched from where the rig stands.
+//
 // In third person the rig keeps out of the track: a sphere of `collisionRadius` is swept from the
 // chase point (`chaseHeight` above the vehicle) to where the rig wants to be, through static and
 // kinematic colliders (road, walls, hurdles; not the car, not trigger volumes); where it touches,
@@ -17,6 +24,8 @@
 #include "engine/core/draw_interpolation.h"
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
+
+#include <vector>
 
 namespace eng {
 
@@ -28,9 +37,9 @@ public:
     static constexpr int kCinematic = 4;
 
     GameObject* target = nullptr;  // the vehicle followed; when empty, the scene's vehicle, found each frame until there is one
-    float distance = 10.8f;        // metres behind the vehicle (third person)
-    float height = 4.0f;           // metres above it
-    float angle = 10.8f;           // degrees the rig looks down
+    float distance = 13.0f;        // metres behind the vehicle (third person)
+    float height = 6.5f;           // metres above it
+    float angle = 14.0f;           // degrees the rig looks down, at a standstill
     float followSpeed = 14.0f;     // 1/s: how fast the point followed catches up with the vehicle
     float turnSpeed = 4.0f;        // 1/s: how fast the rig swings round behind it
     float orbitSpeed = 10.0f;      // degrees per second of the cinematic orbit
@@ -38,8 +47,16 @@ public:
     float orbitHeight = 2.5f;      // metres above it
     float shotLength = 6.0f;       // seconds of game time per cinematic shot
     float chaseHeight = 1.2f;      // metres above the vehicle's origin that the rig must see
-    float collisionRadius = 0.35f; // metres kept between the rig and the track; 0 turns the check off
+    float collisionRadius = 0.5f;  // metres kept between the rig and the track (more than the near
+                                   // plane's corners reach); 0 turns the check off
     float easeOutSpeed = 2.5f;     // 1/s: how fast the rig goes back out once nothing blocks it
+    float lookInto = 0.5f;         // 0 to 1: share of the turn towards the road ahead the rig takes
+    float lookAheadMin = 18.0f;    // metres ahead on the guide line looked into at a standstill...
+    float lookAheadTime = 1.2f;    // ...plus this many seconds of travel at the present speed
+    float guideReach = 14.0f;      // metres from the guide line beyond which the vehicle is off it
+    float speedPitch = 3.0f;       // degrees the rig looks up from `angle` at `liftKmh` and faster
+    float liftKmh = 120.0f;
+    float fallDrop = 4.0f;         // metres below its last ground contact at which a fall is watched
 
     int cameraMode() const { return mode_; }
     // 0 or 4; another mode is logged and changes nothing.
@@ -54,6 +71,15 @@ public:
     void setDistance(float metres) { distance = metres; }
     void setHeight(float metres) { height = metres; }
     void setAngle(float degrees) { angle = degrees; }
+    // The line the vehicle is meant to follow, world metres in driving order; empty: none.
+    void setGuideLine(std::vector<vec3> points);
+    const std::vector<vec3>& guideLine() const { return guide_; }
+    // Puts the rig behind its vehicle at once, as for a vehicle just come: for code that has moved
+    // the vehicle after this frame's LateUpdate (a respawn from an ad's result), so that the frame
+    // drawn next already shows it.
+    void placeBehind() { place(0.0f, true); }
+    // Whether the rig holds still watching a fall (this frame).
+    bool watchingFall() const { return watching_; }
 
     void Awake() override;
     void LateUpdate() override;
@@ -61,8 +87,11 @@ public:
 
 private:
     VehicleController* vehicle();
+    void place(float dt, bool afresh);
     DrawnPose drawnPoseOf(const GameObject& car) const;
-    void follow(const GameObject& car, float dt, bool snap);
+    void follow(const GameObject& car, const VehicleController* controller, float dt, bool snap);
+    float turnIntoRoad(vec3 at, float heading, bool relocate);
+    void watchFall(vec3 car);
     void orbit(const GameObject& car, float dt, bool snap);
     vec3 keepInView(vec3 pivot, vec3 wanted, float dt, bool snap);
 
@@ -79,6 +108,13 @@ private:
     bool shotStarted_ = false;
     float boom_ = 0.0f;        // metres from the chase point to the rig now
     bool blocked_ = false;
+    vec3 lastSeen_{0.0f};      // where the vehicle was drawn in the last frame that moved
+    float speedKmh_ = 0.0f;    // the vehicle's speed, damped
+    float groundY_ = 0.0f;     // metres: the vehicle's height when its wheels last touched
+    bool watching_ = false;
+    std::vector<vec3> guide_;
+    std::vector<float> guideLengths_;  // metres of each segment of guide_
+    size_t guideFrom_ = 0;     // the guide segment the next search starts from
 };
 
 }  // namespace eng

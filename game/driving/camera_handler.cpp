@@ -2,11 +2,18 @@
 
 #include "engine/core/engine.h"
 #include "engine/vehicle/drive_camera.h"
+#include "game/driving/track_path.h"
 
 namespace game {
 
 void CameraHandler::reflect(eng::Reflect<CameraHandler>& r) {
     r.field("zephCam", &CameraHandler::zephCam).field("index", &CameraHandler::index).method("ChangeCamera", &CameraHandler::ChangeCamera);
+}
+
+void CameraHandler::Start() {
+    // The level's content is built before any first frame; a scene without a track has no line.
+    if (!zephCam) return;
+    if (const auto* path = scene().findObjectOfType<TrackPath>()) zephCam->setGuideLine(path->points);
 }
 
 void CameraHandler::Update() {

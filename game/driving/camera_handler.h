@@ -1,6 +1,8 @@
 // The level's camera button: cycles the drive camera through three third-person presets of
 // distance, height and pitch, from preset 1 on the first press. The camera action (key C, the
 // controller's Y by default) presses it too. An index outside the presets does nothing.
+// On its first frame it hands the level's track centre line to the drive camera, which looks
+// along it into the bends ahead.
 #pragma once
 
 #include "engine/core/component.h"
@@ -25,6 +27,7 @@ public:
     eng::DriveCamera* zephCam = nullptr;
     int index = 1;  // the preset the next press applies
 
+    void Start() override;
     void Update() override;
     void ChangeCamera();
 

@@ -43,6 +43,8 @@ public:
 
     void levelCompleted();
     void TurnOFFBoost();
+    // The finish was entered: the level is won and completing, whatever befalls the car after.
+    bool finishEntered() const { return finishEntered_; }
 
     static void reflect(eng::Reflect<PlayerExtraTaskHandler>& r);
 

@@ -21,6 +21,11 @@ void setCameraMode(eng::Engine& engine, int mode) {
     camera->setCameraMode(mode);
 }
 
+void placeDriveCameraBehind(eng::Engine& engine) {
+    // Found by kind: while the car rides a hurdle the rig is that hurdle's child.
+    if (auto* camera = engine.scene().findObjectOfType<eng::DriveCamera>()) camera->placeBehind();
+}
+
 void stopVehicleEngine(eng::Engine& engine) { engine.scene().requireObjectOfType<eng::VehicleController>().stopEngine(); }
 
 }  // namespace game

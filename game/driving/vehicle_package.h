@@ -15,6 +15,8 @@ void setControllerType(eng::Engine& engine, int type);
 int controllerType(eng::Engine& engine);
 // The camera mode of the scene's drive camera (0 third person, 4 cinematic).
 void setCameraMode(eng::Engine& engine, int mode);
+// Puts the scene's drive camera behind the vehicle at once, after code has moved the vehicle.
+void placeDriveCameraBehind(eng::Engine& engine);
 // Stops the engine of the scene's vehicle.
 void stopVehicleEngine(eng::Engine& engine);
 

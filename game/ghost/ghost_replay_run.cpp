@@ -1,11 +1,10 @@
 #include "game/ghost/ghost_replay_run.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <span>
 
 #include "engine/core/engine.h"
+#include "engine/platform/bounded_file.h"
 #include "engine/platform/prefs_store.h"
 #include "game/flow/saved_keys.h"
 #include "game/ghost/ghost_racer.h"
@@ -16,14 +15,12 @@
 namespace game {
 
 bool GhostReplayRun::prepare(eng::Engine& engine, int levelCount) {
-    std::ifstream f(path_, std::ios::binary);
-    if (!f) {
-        refusal_ = "--ghost: cannot read " + path_;
+    const eng::BoundedRead read = eng::readBoundedFile(path_, kMaxRunFileBytes);
+    if (!read.ok()) {
+        refusal_ = "--ghost: cannot read " + path_ + ": " + read.problem;
         return false;
     }
-    std::vector<uint8_t> bytes;
-    char c;
-    while (bytes.size() <= kMaxRunFileBytes && f.get(c)) bytes.push_back(uint8_t(c));
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(read.bytes.data()), read.bytes.size());
     RunReadResult r = parseRun(bytes, std::nullopt, std::nullopt, std::nullopt);
     if (!r.run) {
         refusal_ = "--ghost: " + path_ + ": " + r.problem;

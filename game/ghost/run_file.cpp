@@ -3,10 +3,10 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/platform/bounded_file.h"
 #include "engine/platform/data_dir.h"
 
 namespace game {
@@ -132,18 +132,10 @@ RunReadResult parseRun(std::span<const uint8_t> bytes, std::optional<int> level,
 
 std::optional<RunRecord> loadRunFile(const std::string& path, std::optional<int> level, std::optional<int> car,
                                      std::optional<uint64_t> layout, eng::Log& log) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return std::nullopt;
-    const auto size = std::filesystem::file_size(path, ec);
-    std::string problem;
-    std::vector<uint8_t> bytes;
-    if (ec) problem = "unreadable (" + ec.message() + ")";
-    else if (size > kMaxRunFileBytes) problem = "larger than " + std::to_string(kMaxRunFileBytes) + " bytes";
-    else {
-        std::ifstream f(path, std::ios::binary);
-        bytes.resize(size_t(size));
-        if (!f.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) problem = "unreadable";
-    }
+    const eng::BoundedRead read = eng::readBoundedFile(path, kMaxRunFileBytes);
+    if (read.status == eng::BoundedRead::Status::Absent) return std::nullopt;
+    std::string problem = read.problem;
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(read.bytes.data()), read.bytes.size());
     if (problem.empty()) {
         RunReadResult r = parseRun(bytes, level, car, layout);
         if (r.run) return std::move(r.run);
@@ -161,7 +153,11 @@ bool saveRunFile(const std::string& path, const RunRecord& run, eng::Log& log) {
     }
     const std::vector<uint8_t> bytes = serialiseRun(run);
     const std::string tmp = path + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    // A stale temporary (or a FIFO in its place, which opening for writing would wait on) goes
+    // first; the new one is created afresh.
+    std::error_code gone;
+    std::filesystem::remove(tmp, gone);
+    std::FILE* f = std::fopen(tmp.c_str(), "wbx");
     bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     if (f) ok = std::fclose(f) == 0 && ok;
     std::error_code ec;

@@ -14,6 +14,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/driving/driving_sounds.h"
 #include "game/driving/player_extra_task_handler.h"
+#include "game/driving/track_path.h"
 #include "game/driving/vehicle_package.h"
 #include "game/flow/saved_keys.h"
 #include "game/ghost/ghost_racer.h"
@@ -67,6 +68,7 @@ void GameplayHandler::reflect(eng::Reflect<GameplayHandler>& r) {
         .field("musicAudioSource", &GameplayHandler::musicAudioSource)
         .field("winParticleEffect", &GameplayHandler::winParticleEffect)
         .field("noVideoFound", &GameplayHandler::noVideoFound)
+        .field("videoSkippedNotice", &GameplayHandler::videoSkippedNotice)
         .method("Paused", &GameplayHandler::Paused)
         .method("GenericButtonHandler", &GameplayHandler::GenericButtonHandler)
         .method("SettingCloseButton", &GameplayHandler::SettingCloseButton)
@@ -86,6 +88,7 @@ void GameplayHandler::reflect(eng::Reflect<GameplayHandler>& r) {
         .method("VideoWatchedTest", &GameplayHandler::VideoWatchedTest)
         .method("Respawn", &GameplayHandler::Respawn)
         .method("NOVideoFound", &GameplayHandler::NOVideoFound)
+        .method("VideoSkipped", &GameplayHandler::VideoSkipped)
         .method("PlayFailSound", &GameplayHandler::PlayFailSound);
 }
 
@@ -269,8 +272,15 @@ eng::GameObject& GameplayHandler::player() const {
 }
 
 void GameplayHandler::LevelFailed() {
-    show(completeCollider, false);
     eng::GameObject& car = player();
+    const auto* handler = car.getComponent<PlayerExtraTaskHandler>();
+    // Past the finish the level is won: a fall off the run-off only stops the car, with no offer
+    // of a continue before the complete panel.
+    if (handler && handler->finishEntered()) {
+        if (auto* rb = car.getComponent<eng::Rigidbody>()) rb->setKinematic(true);
+        return;
+    }
+    show(completeCollider, false);
     if (auto* rb = car.getComponent<eng::Rigidbody>()) rb->setKinematic(true);
     show(watchVideoPanel, true);
     show(gameplaypanel, false);
@@ -278,7 +288,6 @@ void GameplayHandler::LevelFailed() {
     // fall it waits for the fall's whoosh to pass.
     if (failSounded_) return;
     failSounded_ = true;
-    const auto* handler = car.getComponent<PlayerExtraTaskHandler>();
     if (handler && handler->isfall)
         invoke("PlayFailSound", kFailAfterFall);
     else
@@ -290,7 +299,11 @@ void GameplayHandler::PlayFailSound() {
     musicAudioSource->PlayOneShot(kFailSound, kFailVolume);
 }
 
-void GameplayHandler::WatchVideoForRespawn() { AdsManager::Instance(engine()).ShowRewardedVidADS(); }
+void GameplayHandler::WatchVideoForRespawn() {
+    // A new try at a video: what the last one said no longer holds.
+    if (videoSkippedNotice) videoSkippedNotice->setActive(false);
+    AdsManager::Instance(engine()).ShowRewardedVidADS();
+}
 
 void GameplayHandler::VideoWatchedTest() {
     eng::GameObject& car = player();
@@ -298,6 +311,7 @@ void GameplayHandler::VideoWatchedTest() {
     if (!watchVideoPanel) throw eng::ContentError("watchVideoPanel is not set");
     if (auto* offer = watchVideoPanel->getComponentInChildren<WatchVideoHandler>(true)) offer->Restart();
     show(watchVideoPanel, false);
+    if (videoSkippedNotice) videoSkippedNotice->setActive(false);
     // A video watched after the offer ran out (which stopped the game) continues the level too:
     // a continue always leaves the game running.
     engine().time().timeScale = 1.0f;
@@ -318,13 +332,29 @@ void GameplayHandler::Respawn() {
     const int i = nearestCoin(car.transform().position(), places);
     eng::GameObject* coin = eng::at(coins, i, "coins");
     coin->transform().setPosition(coin->transform().position() + eng::vec3(0.0f, kRespawnLift, 0.0f));
-    car.transform().setPosition(coin->transform().position());
-    car.transform().setRotation(eng::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    // On the centre line facing along the track, at rest: a player who paid for the continue
+    // drives on down the road, not off it.
+    const auto* track = scene().findObjectOfType<TrackPath>();
+    const Placement at = respawnPlacement(coin->transform().position(), track ? std::span<const eng::vec3>(track->points)
+                                                                              : std::span<const eng::vec3>());
+    car.transform().setPositionAndRotation(at.position, at.rotation);
+    if (auto* rb = car.getComponent<eng::Rigidbody>()) {
+        rb->setVelocity(eng::vec3(0.0f));
+        rb->setAngularVelocity(eng::vec3(0.0f));
+    }
     // The lifted coin's volume is static: the physics world takes its new place at once.
     if (auto* physics = engine().find<eng::PhysicsWorld>()) physics->syncTransforms();
+    // The video's result may come after the camera has moved for this frame: the frame drawn next
+    // shows the car from behind, not the place it fell to.
+    placeDriveCameraBehind(engine());
 }
 
 void GameplayHandler::NOVideoFound() { show(noVideoFound, true); }
+
+void GameplayHandler::VideoSkipped() {
+    if (noVideoFound) noVideoFound->setActive(false);
+    show(videoSkippedNotice, true);
+}
 
 int levelRecordCount(const eng::json& levelScene) {
     // The records sit on the one GameplayHandler, anywhere in the object tree.

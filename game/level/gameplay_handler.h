@@ -64,6 +64,7 @@ public:
     eng::AudioSource* musicAudioSource = nullptr;
     eng::GameObject* winParticleEffect = nullptr;
     eng::GameObject* noVideoFound = nullptr;
+    eng::GameObject* videoSkippedNotice = nullptr;  // on the offer: a skipped video gave no continue
     int count = 0;
 
     void Awake() override;  // level start
@@ -93,6 +94,8 @@ public:
     void VideoWatchedTest();
     void Respawn();
     void NOVideoFound();
+    // A rewarded video was skipped: the offer says that no continue was given, and stays.
+    void VideoSkipped();
     void PlayFailSound();  // the failure's jingle on the music source
 
 

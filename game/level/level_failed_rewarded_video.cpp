@@ -23,7 +23,10 @@ void LevelFailedRewardedVideo::HandleShowResult(int result) {
             engine().log().error("Video failed to show");
             invoke("VideoNotFound", 1.0f);
             break;
-        case eng::ShowResult::Skipped: engine().log().warning("Video was skipped - Do NOT reward the player"); break;
+        case eng::ShowResult::Skipped:
+            engine().log().warning("Video was skipped - Do NOT reward the player");
+            if (auto* level = scene().findObjectOfType<GameplayHandler>()) level->VideoSkipped();
+            break;
         case eng::ShowResult::Finished: {
             engine().log().info("Video completed - Offer a reward to the player");
             auto& level = scene().requireObjectOfType<GameplayHandler>();

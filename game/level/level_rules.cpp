@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
+
+#include "engine/vehicle/guide_line.h"
 
 namespace game {
 
@@ -49,6 +52,23 @@ int nearestCoin(vec3 from, std::span<const vec3> coins) {
         }
     }
     return index;
+}
+
+Placement respawnPlacement(vec3 coin, std::span<const vec3> line) {
+    if (line.empty()) return {coin, eng::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+    // The stretch of road the coin belongs to, then the point of it straight under the coin: seen
+    // from above, so that a coin over a climb does not slide the car along it.
+    const eng::LinePlace road = eng::nearestOnLine(line, coin);
+    const size_t first = road.segment > 0 ? road.segment - 1 : 0;
+    const size_t last = std::min(line.size() - 1, road.segment + 2);
+    std::vector<vec3> flat;
+    for (size_t i = first; i <= last; ++i) flat.push_back({line[i].x, 0.0f, line[i].z});
+    eng::LinePlace under = eng::nearestOnLine(flat, {coin.x, 0.0f, coin.z});
+    under.segment += first;
+    const vec3 d = eng::directionOnLine(line, under);
+    const float yaw = glm::degrees(std::atan2(d.x, d.z));
+    const float pitch = glm::degrees(std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)));
+    return {vec3(under.point.x, coin.y, under.point.z), eng::eulerDegrees({pitch, yaw, 0.0f})};
 }
 
 std::string wholeNumber(float v) {

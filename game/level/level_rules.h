@@ -40,6 +40,16 @@ int levelReward(int coinsCollected);
 int unlockAfter(int level, int stored);
 // Index of the coin nearest to `from`; ties go to the later coin. -1 for no coins.
 int nearestCoin(vec3 from, std::span<const vec3> coins);
+
+struct Placement {
+    vec3 position{0.0f};                    // world metres
+    eng::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // world
+};
+// Where a respawn at the (already lifted) coin at `coin` puts the car: at the coin's height over
+// the point of the track's centre line `line` (world metres, in driving order) nearest to the coin,
+// facing along the line there, with its climb and no roll. A coin beside the centre line or on a
+// bend would otherwise leave the car pointing off the road. Without a line: at the coin, facing +Z.
+Placement respawnPlacement(vec3 coin, std::span<const vec3> line);
 // A float rounded to a whole number, as the timers show it ("0" format: halves away from zero).
 std::string wholeNumber(float v);
 // The complete panel's remaining time: "0:" + whole seconds + ":16" (45.3 -> "0:45:16").

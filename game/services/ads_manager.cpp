@@ -211,9 +211,13 @@ void AdsManager::ShowRewardedVidADS() {
 
 void AdsManager::HandleShowResult(eng::ShowResult result) {
     engine().log().info(eng::showResultName(result));
-    if (result != eng::ShowResult::Finished) return;
+    if (result == eng::ShowResult::Failed) return;
     auto* level = scene().findObjectOfType<GameplayHandler>();
     if (!level) return;  // outside a level nothing receives the continue
+    if (result == eng::ShowResult::Skipped) {
+        level->VideoSkipped();  // no reward, but the player hears why the offer is still there
+        return;
+    }
     level->VideoWatchedTest();
     if (level->completeCollider) level->completeCollider->setActive(true);
 }

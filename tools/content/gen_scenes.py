@@ -47,19 +47,26 @@ def level_scene():
         button("Home", "Home", [bind("GenericButtonHandler", string="Home")], (0.5, 0.0), pos=(0, 490), style="danger", icon="Home"),
         ghost_toggle(),
     ])
-    offer = panel("WatchVideoPanel", "CONTINUE?", (620, 560), [
-        image("RingBack", "Ring", (0.5, 0.0), (190, 190), (0, 250), color="track", thickness=18),
-        image("Ring", "Ring", (0.5, 0.0), (190, 190), (0, 250), color="accent", thickness=18, fillMethod="Radial"),
-        text("Seconds", "10", (0.5, 0.0), (180, 90), (0, 250), font=72),
-        text("Offer", "Watch a video for +30 s", (0.5, 0.0), (560, 50), (0, 385), font=30),
-        button("Watch", "Watch video", [bind("WatchVideoForRespawn")], (0.5, 0.0), (360, 90), (0, 460), style="success", icon="Play"),
+    offer = panel("WatchVideoPanel", "CONTINUE?", (620, 630), [
+        image("RingBack", "Ring", (0.5, 0.0), (170, 170), (0, 205), color="track", thickness=16),
+        image("Ring", "Ring", (0.5, 0.0), (170, 170), (0, 205), color="accent", thickness=16, fillMethod="Radial"),
+        text("Seconds", "10", (0.5, 0.0), (160, 80), (0, 205), font=64),
+        text("Offer", "Watch a video for +30 s", (0.5, 0.0), (560, 50), (0, 325), font=30),
+        button("Watch", "Watch video", [bind("WatchVideoForRespawn")], (0.5, 0.0), (360, 90), (0, 400), style="success", icon="Play"),
+        # Starting again is always at hand, from the offer's first second, as on the pause panel.
+        button("Retry", "Retry (R)", [bind("GenericButtonHandler", string="Restart")], (0.5, 0.0), (300, 76), (0, 492), icon="Restart",
+               font=30, extra=[{"type": "ActionKeysLabel", "action": "Retry", "caption": "Retry",
+                                "padHint": "Canvas/WatchVideoPanel/Card/RetryPad"}]),
+        text("RetryPad", "or LB on a controller", (0.5, 0.0), (400, 30), (0, 552), font=22),
         button("Close", "", [bind("CloseButtonHandler", target="Canvas/WatchVideoPanel", component="WatchVideoHandler")],
                (1.0, 0.0), (72, 72), (-50, 50), style="danger", icon="Close", active=False),
-        text("NoVideo", "No video available right now", (0.5, 1.0), (560, 40), (0, -20), font=26, color="danger", extra=[]),
+        text("NoVideo", "No video available right now", (0.5, 1.0), (560, 40), (0, -22), font=26, color="danger"),
+        text("Skipped", "Video skipped: no continue given", (0.5, 1.0), (560, 40), (0, -22), font=26, color="danger"),
     ], extra=[{"type": "WatchVideoHandler", "timerText": "Canvas/WatchVideoPanel/Card/Seconds",
                "timer_Image": "Canvas/WatchVideoPanel/Card/Ring", "closeButton": "Canvas/WatchVideoPanel/Card/Close"}])
-    # The no-video notice starts hidden.
-    offer["children"][0]["children"][-1]["active"] = False
+    # The no-video and skipped notices start hidden.
+    for notice in offer["children"][0]["children"][-2:]:
+        notice["active"] = False
     failed = panel("LevelFailPanel", "LEVEL FAILED", (560, 400), [
         text("Sub", "Out of luck this time", (0.5, 0.0), (500, 50), (0, 150), font=30),
         button("Restart", "Restart", [bind("GenericButtonHandler", string="Restart")], (0.5, 0.0), pos=(0, 240), style="success", icon="Restart"),
@@ -119,6 +126,7 @@ def level_scene():
         "levelCompleteButtons": [f"Canvas/LevelCompletePanel/Card/{b}" for b in ("Home", "Restart", "Next")],
         "completeCollider": "Finish/EndVolume", "starAnimationSound": "star", "musicAudioSource": "Music",
         "winParticleEffect": "WinEffect", "noVideoFound": "Canvas/WatchVideoPanel/Card/NoVideo",
+        "videoSkippedNotice": "Canvas/WatchVideoPanel/Card/Skipped",
     }, GHOST_RACER])
     finish = node("Finish", [], [
         node("ArchLeft", [{"type": "MeshRenderer", "mesh": {"kind": "box", "size": [0.8, 7, 0.8]}, "materials": [{"color": "#ffffff", "texture": "checker"}]}]),

@@ -61,7 +61,12 @@ public:
             *engine_, {AdNetworkKind::House, settings, std::move(clock), std::move(keptPacing), [this] { return driving; }}));
         events.clear();
     }
-    void TearDown() override { EXPECT_EQ(misplaced_, 0) << "events delivered outside the frame hook"; }
+    // The engine goes here, while a derived fixture whose members its clock reads is still whole.
+    void TearDown() override {
+        EXPECT_EQ(misplaced_, 0) << "events delivered outside the frame hook";
+        engine_.reset();
+        ads_ = nullptr;
+    }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) {

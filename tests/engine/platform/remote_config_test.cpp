@@ -173,8 +173,8 @@ TEST_F(RemoteConfigTest, NoUsableReplyIsAnError) {
         const char* says;  // in the failure's line
     };
     const Case cases[] = {
-        {"connection refused", "http://127.0.0.1:" + std::to_string(closedPort) + "/switches.json", {}, "failed: Connection"},
-        {"read timeout", server.url(), {200, R"({"interstitial_store": true})", "", 700}, "failed: Read"},
+        {"connection refused", "http://127.0.0.1:" + std::to_string(closedPort) + "/switches.json", {}, "Couldn't connect"},
+        {"deadline", server.url(), {200, R"({"interstitial_store": true})", "", 700}, "no whole reply within 0.3 s"},
         {"not found", server.url(), {404, "{}"}, "HTTP 404"},
         {"server error", server.url(), {500, R"({"interstitial_store": true})"}, "HTTP 500"},
         {"redirect not followed", server.url(), {302, "{}"}, "HTTP 302"},

@@ -1,5 +1,8 @@
-// The drive camera rig: following, its settings, the saved reverse view, the cinematic mode.
+// The drive camera rig: following, its settings, the saved reverse view, the cinematic mode, the
+// look into the road ahead, a vehicle put somewhere else, a fall.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/scene_loader.h"
 #include "engine/platform/prefs_store.h"
@@ -149,6 +152,89 @@ TEST_F(DriveCameraTest, RigFromDataStartsInItsModeAndFindsTheScenesVehicle) {
     EXPECT_EQ(engine.log().count(LogLevel::Warning, "OddCamera: DriveCamera has no camera mode 2"), 1);
     step(2);
     EXPECT_LT(glm::length(cam.transform().position() - car->transform().position()), 20.0f) << "it found the car";
+}
+
+float pitchOf(const Transform& t) { return glm::degrees(std::asin(-t.forward().y)); }
+
+// The car stands on a straight road facing +z; the guide line turns right 5 m ahead of it.
+TEST_F(DriveCameraTest, SwingsIntoTheBendAheadOfAGuideLineAndOnlyThen) {
+    spawnCar();
+    DriveCamera& cam = rig();
+    const Transform& c = cam.transform();
+    const std::vector<vec3> bend{{0, 0, -50}, {0, 0, 5}, {30, 0, 35}};
+    cam.setGuideLine(bend);
+    step(150);
+    // 18 m along the line from the car is 13 m into the bend: 33 degrees right of the car's heading.
+    const float intoBend = turn(headingOf(car->transform()), headingOf(c));
+    EXPECT_NEAR(intoBend, cam.lookInto * 33.0f, 2.0f);
+    const vec3 toCar = glm::normalize(car->transform().position() - c.position());
+    EXPECT_GT(glm::dot(glm::normalize(vec3(toCar.x, 0, toCar.z)), glm::normalize(vec3(c.forward().x, 0, c.forward().z))), 0.999f)
+        << "it swings round the car, still looking at it";
+
+    cam.setGuideLine({{0, 0, 50}, {0, 0, -50}});  // a line the car would drive the wrong way
+    step(150);
+    EXPECT_NEAR(turn(headingOf(car->transform()), headingOf(c)), 0.0f, 0.5f) << "behind the car, not round to face it";
+    cam.setGuideLine({{30, 0, -50}, {30, 0, 50}});  // 30 m to the side: the car is not on it
+    step(150);
+    EXPECT_NEAR(turn(headingOf(car->transform()), headingOf(c)), 0.0f, 0.5f);
+    cam.setGuideLine({});
+    step(150);
+    EXPECT_NEAR(turn(headingOf(car->transform()), headingOf(c)), 0.0f, 0.5f);
+}
+
+TEST_F(DriveCameraTest, LooksFartherAheadAsTheSpeedGrows) {
+    spawnCar();
+    DriveCamera& cam = rig();
+    step(5);
+    EXPECT_NEAR(pitchOf(cam.transform()), cam.angle, 0.01f);
+    float last = cam.angle;
+    drive(1.0f);
+    for (int i = 0; i < 8; ++i) {
+        step(40);
+        const float pitch = pitchOf(cam.transform());
+        EXPECT_LE(pitch, last + 1e-3f) << "it looks up as it speeds up, at " << car->speedKmh() << " km/h";
+        last = pitch;
+    }
+    ASSERT_GT(car->speedKmh(), cam.liftKmh * 0.8f);
+    EXPECT_NEAR(pitchOf(cam.transform()), cam.angle - cam.speedPitch * std::min(1.0f, car->speedKmh() / cam.liftKmh), 0.5f);
+}
+
+TEST_F(DriveCameraTest, AVehiclePutElsewhereIsSeenFromBehindInTheSameFrame) {
+    spawnCar();
+    DriveCamera& cam = rig();
+    step(5);
+    car->transform().setPositionAndRotation({0, 0.5f, 150}, eulerDegrees({0, 90, 0}));
+    step(1);
+    const Transform& t = car->transform();
+    const vec3 wanted = t.position() - t.forward() * cam.distance + vec3(0, cam.height, 0);
+    EXPECT_NEAR(glm::distance(cam.transform().position(), wanted), 0.0f, 0.2f);
+    EXPECT_NEAR(turn(headingOf(cam.transform()), 90.0f), 0.0f, 0.5f);
+}
+
+TEST_F(DriveCameraTest, WatchesAFallFromWhereItStoodAndFollowsAgainOnTheGround) {
+    spawnCar({0, 0.5f, 280});  // 20 m before the road's end
+    DriveCamera& cam = rig();
+    step(5);
+    drive(1.0f);
+    ASSERT_TRUE([&] {
+        for (int i = 0; i < 400 && !cam.watchingFall(); ++i) step(1);
+        return cam.watchingFall();
+    }()) << "the car never fell";
+    EXPECT_LT(car->transform().position().y, -cam.fallDrop + 0.6f);
+    const vec3 at = cam.transform().position();
+    EXPECT_GT(at.y, 0.0f) << "it stopped above the road";
+    for (int i = 0; i < 30; ++i) {
+        step(1);
+        EXPECT_EQ(cam.transform().position(), at);
+        const vec3 toCar = glm::normalize(car->transform().position() - at);
+        EXPECT_GT(glm::dot(cam.transform().forward(), toCar), 0.99f) << "it keeps the car in view";
+    }
+    car->transform().setPositionAndRotation({0, 0.5f, 0}, quat(1, 0, 0, 0));
+    car->body()->setVelocity(vec3(0));
+    drive(0.0f);
+    step(60);
+    EXPECT_FALSE(cam.watchingFall());
+    EXPECT_NEAR(cam.transform().position().y, car->transform().position().y + cam.height, 0.2f) << "following again";
 }
 
 TEST_F(DriveCameraTest, HoldsStillWhileTheGameIsPaused) {

@@ -1,12 +1,20 @@
 // The best-run file: a damaged, cut, foreign or outdated file is ignored with one warning naming
 // it and never read past its end; a new run replaces the best only when it finished faster.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "game/ghost/ghost_replay_run.h"
 #include "game/ghost/run_file.h"
 #include "tests/game/level/temp_dir.h"
 
@@ -88,6 +96,71 @@ TEST(RunFile, ABadFileIsIgnoredWithOneWarning) {
         EXPECT_EQ(log.count(eng::LogLevel::Warning, path), 1) << "the warning names the file";
         EXPECT_EQ(log.count(eng::LogLevel::Warning, c.problem), 1) << "and says what is wrong";
     }
+}
+
+// The best run of the data folder and a replayed file alike: a FIFO, a device or a huge file in the
+// run file's place is refused at once, unread, and never blocks.
+TEST(RunFile, WhatIsNoPlainRunFileIsRefusedUnread) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "a FIFO"},
+        {"a link to /dev/zero", [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); }, "a character device"},
+        {"larger than a run can be", [](const std::string& p) {
+             write(p, game::serialiseRun(run(40)));
+             std::filesystem::resize_file(p, 2ull << 30);  // sparse: nothing is written
+         }, "larger than"},
+    };
+    gametest::TempDir dir;
+    const std::string path = (dir.path() / "runs" / "level0_car0.run").string();
+    std::filesystem::create_directories(dir.path() / "runs");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        c.make(path);
+        eng::Log log;
+        log.setEchoToStderr(false);
+        eng::Engine engine(eng::EngineDef{"", "", false});
+        game::GhostReplayRun replay(path);
+        auto read = std::async(std::launch::async, [&] {
+            const bool kept = game::loadRunFile(path, 0, 0, 77, log).has_value();
+            return kept || replay.prepare(engine, 0);
+        });
+        if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            // Release a reader stuck on the FIFO before failing, so the test ends.
+            for (int i = 0; i < 2; ++i)
+                if (const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
+            read.wait();
+            ADD_FAILURE() << "reading the run file blocked";
+            continue;
+        }
+        EXPECT_FALSE(read.get());
+        EXPECT_EQ(log.count(eng::LogLevel::Warning, path), 1);
+        EXPECT_EQ(log.count(eng::LogLevel::Warning, c.problem), 1);
+        EXPECT_NE(replay.refusal().find(path), std::string::npos) << replay.refusal();
+        EXPECT_NE(replay.refusal().find(c.problem), std::string::npos) << replay.refusal();
+    }
+}
+
+// A FIFO where the new best run's temporary goes: the write neither waits on it nor fails.
+TEST(RunFile, AFifoInPlaceOfTheTemporaryDoesNotHoldTheWrite) {
+    gametest::TempDir dir;
+    const std::string path = (dir.path() / "level0_car0.run").string();
+    ASSERT_EQ(mkfifo((path + ".tmp").c_str(), 0600), 0);
+    eng::Log log;
+    log.setEchoToStderr(false);
+    auto saved = std::async(std::launch::async, [&] { return game::saveRunFile(path, run(40), log); });
+    if (saved.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        const int fd = ::open((path + ".tmp").c_str(), O_RDONLY | O_NONBLOCK);  // let the writer go
+        saved.wait();
+        if (fd >= 0) ::close(fd);
+        FAIL() << "the write waited on the FIFO";
+    }
+    EXPECT_TRUE(saved.get());
+    EXPECT_TRUE(game::loadRunFile(path, 0, 0, 77, log));
 }
 
 TEST(RunFile, NoFileIsNoBestYetAndSaysNothing) {

@@ -7,12 +7,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/ads/ad_networks.h"
+#include "engine/vehicle/drive_camera.h"
 #include "engine/platform/ads/ad_types.h"
 #include "engine/platform/ads/scripted_primary_network.h"
 #include "engine/platform/ads/scripted_video_network.h"
+#include "engine/platform/prefs_store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/driving/player_extra_task_handler.h"
+#include "game/flow/saved_keys.h"
 #include "game/level/gameplay_handler.h"
 #include "game/level/level_failed_rewarded_video.h"
 #include "game/level/watch_video_handler.h"
@@ -25,6 +30,8 @@ constexpr const char* kOffer = "Canvas/WatchVideoPanel";
 constexpr const char* kWatch = "click Canvas/WatchVideoPanel/Card/Watch";
 constexpr const char* kClose = "Canvas/WatchVideoPanel/Card/Close";
 constexpr const char* kNoVideo = "Canvas/WatchVideoPanel/Card/NoVideo";
+constexpr const char* kSkipped = "Canvas/WatchVideoPanel/Card/Skipped";
+constexpr const char* kRetry = "Canvas/WatchVideoPanel/Card/Retry";
 constexpr const char* kFailPanel = "Canvas/LevelFailPanel";
 constexpr const char* kFinishVolume = "Finish/EndVolume";
 
@@ -76,9 +83,17 @@ TEST_F(LevelFailure, FallFreezesTheVehicleAndAWatchedVideoRespawnsItAtTheNearest
     EXPECT_FALSE(player().isfall);
     EXPECT_NEAR(level().currentLevel_Ttime, timerAtClick + 30.0f - kFrame, 1e-3f);
     EXPECT_EQ(coin.transform().position(), coinWas + eng::vec3(0.0f, 3.0f, 0.0f)) << "the chosen coin is lifted";
-    EXPECT_NEAR(glm::distance(vehicle().transform().position(), coinWas + eng::vec3(0.0f, 3.0f, 0.0f)), 0.0f, 0.05f);
-    const eng::quat r = vehicle().transform().rotation();
-    EXPECT_NEAR(std::abs(r.w), 1.0f, 1e-3f) << "the respawned vehicle stands upright, facing forward";
+    const eng::vec3 at = vehicle().transform().position();
+    EXPECT_NEAR(at.y, coinWas.y + 3.0f, 0.05f) << "at the lifted coin's height";
+    EXPECT_LT(glm::length(eng::vec2(at.x - coinWas.x, at.z - coinWas.z)), 2.0f) << "on the centre line beside the coin";
+    EXPECT_GT(vehicle().transform().up().y, 0.999f) << "upright";
+    EXPECT_LT(glm::length(body().velocity()), 0.3f) << "at rest (but for one physics step's fall)";
+    // The first frame after the respawn shows the car from behind, not the place it fell to.
+    const eng::GameObject& rig = object("ZephCamera");
+    const eng::vec3 toCar = vehicle().transform().position() - rig.transform().position();
+    EXPECT_LT(glm::length(toCar), 20.0f);
+    EXPECT_GT(glm::dot(glm::normalize(toCar), rig.transform().forward()), 0.9f) << "the camera looks at the car";
+    EXPECT_GT(glm::dot(glm::normalize(toCar), vehicle().transform().forward()), 0.5f) << "from behind it";
 
     runGame(2.0);
     EXPECT_FALSE(shown(kOffer)) << "the respawned vehicle lands on the track";
@@ -88,6 +103,36 @@ TEST_F(LevelFailure, FallFreezesTheVehicleAndAWatchedVideoRespawnsItAtTheNearest
     teleport({coinWas.x, failVolumeTop() - 1.0f, coinWas.z});
     ASSERT_TRUE(runUntil([&] { return shown(kOffer); }, 5));
     EXPECT_GT(countdown().totalTime, 9.9f);
+}
+
+// On the game's own house networks the video's result comes late in a frame, after the camera
+// has moved: the frame drawn then already shows the respawned car, from behind.
+TEST_F(LevelFailure, OnTheHouseNetworksTheFrameDrawnAfterTheVideoShowsTheRespawnedCar) {
+    makeEngine("", true);
+    loadLevel(0);
+    auto& video = engine().get<eng::AdNetworks>().video();
+    ASSERT_TRUE(runUntil([&] { return video.isReady(); }, 20 * 50)) << "the house video never loaded";
+    const eng::vec3 c = level().coins.at(4)->transform().position();
+    teleport({c.x, failVolumeTop() + 2.0f, c.z});
+    ASSERT_TRUE(runUntil([&] { return shown(kOffer); }, 60));
+    bool offerDrawn = true, checked = false;
+    engine().setPhaseObserver([&](eng::FramePhase p) {
+        if (p != eng::FramePhase::Render) return;
+        const bool offer = shown(kOffer);
+        if (offerDrawn && !offer) {
+            checked = true;
+            const eng::GameObject& rig = engine().scene().requireObjectOfType<eng::DriveCamera>().gameObject();
+            const eng::vec3 toCar = vehicle().transform().position() - rig.transform().position();
+            EXPECT_LT(glm::length(toCar), 20.0f);
+            EXPECT_GT(glm::dot(glm::normalize(toCar), rig.transform().forward()), 0.9f) << "the camera looks at the car";
+            EXPECT_GT(glm::dot(glm::normalize(toCar), vehicle().transform().forward()), 0.5f) << "from behind it";
+        }
+        offerDrawn = offer;
+    });
+    act(kWatch);
+    ASSERT_TRUE(runUntil([&] { return checked; }, 30 * 50)) << "the video never finished";
+    engine().setPhaseObserver(nullptr);
+    EXPECT_EQ(logged("info: Finished"), 1);
 }
 
 TEST_F(LevelFailure, RespawnTiesGoToTheLaterCoinAndCollectedCoinsCount) {
@@ -109,11 +154,12 @@ TEST_F(LevelFailure, RespawnTiesGoToTheLaterCoinAndCollectedCoinsCount) {
     const eng::vec3 chosen = p + eng::vec3(0.0f, 3.0f, -3.0f);
     EXPECT_EQ(coins[2]->transform().position(), chosen);
     EXPECT_EQ(coins[1]->transform().position(), p + eng::vec3(0.0f, 0.0f, 3.0f)) << "only the chosen coin moves";
-    EXPECT_NEAR(glm::distance(vehicle().transform().position(), chosen), 0.0f, 0.05f);
+    EXPECT_NEAR(vehicle().transform().position().y, chosen.y, 0.05f) << "at the chosen coin's height";
 }
 
-TEST_F(LevelFailure, SkippedVideoChangesNothing) {
+TEST_F(LevelFailure, SkippedVideoGivesNoContinueAndTheOfferSaysSo) {
     fallUnder(2);
+    EXPECT_FALSE(shown(kSkipped));
     const eng::vec3 fellAt = vehicle().transform().position();
     videoAds().setReady(true);
     videoAds().scriptShowResult(eng::ShowResult::Skipped);
@@ -127,6 +173,14 @@ TEST_F(LevelFailure, SkippedVideoChangesNothing) {
     EXPECT_EQ(vehicle().transform().position(), fellAt);
     EXPECT_LT(level().currentLevel_Ttime, timerLeft) << "no time was added";
     EXPECT_LT(countdown().totalTime, offerLeft) << "the offer keeps counting down";
+    EXPECT_TRUE(shown(kSkipped)) << "the offer says why it is still there";
+    EXPECT_EQ(object(kSkipped).getComponent<eng::Text>()->text, "Video skipped: no continue given");
+
+    videoAds().scriptShowResult(eng::ShowResult::Finished);
+    act(kWatch);
+    EXPECT_FALSE(shown(kSkipped)) << "a new try clears the notice";
+    frames(1);
+    EXPECT_FALSE(shown(kOffer));
 }
 
 TEST_F(LevelFailure, NoVideoReadyShowsTheNoticeASecondLater) {
@@ -225,12 +279,65 @@ TEST_F(LevelFailure, RunningOutOfTimeFailsWithoutAFallAndTheContinueDoesNotRespa
     EXPECT_FALSE(shown(kOffer));
 }
 
+// The way out without a video is on the offer from its first second: the button names the retry key
+// and the controller's button as the bindings have them, and it, the key and the button each restart.
+TEST_F(LevelFailure, TheOfferOffersARetryFromItsFirstSecond) {
+    fallUnder(2);
+    ASSERT_TRUE(shown(kRetry));
+    EXPECT_EQ(object(kRetry).getComponent<eng::Button>()->label, "Retry (R)");
+    EXPECT_EQ(object("Canvas/WatchVideoPanel/Card/RetryPad").getComponent<eng::Text>()->text, "or LB on a controller");
+    for (const char* how : {"tap R", "tap PadLB", "click Canvas/WatchVideoPanel/Card/Retry"}) {
+        SCOPED_TRACE(how);
+        const game::GameplayHandler* before = &level();
+        act(how);
+        frames(1);
+        EXPECT_NE(&level(), before) << "the level restarted";
+        EXPECT_FALSE(shown(kOffer));
+        const eng::vec3 c = level().coins.at(2)->transform().position();
+        teleport({c.x, failVolumeTop() + 2.0f, c.z});
+        ASSERT_TRUE(runUntil([&] { return shown(kOffer); }, 60));
+    }
+
+    // A key rebound on the settings panel reads on the next offer.
+    ASSERT_TRUE(engine().input().bindings().bind(eng::Action::Retry, eng::Key::T).ok);
+    ASSERT_TRUE(engine().input().bindings().bind(eng::Action::Retry, eng::Key::PadLS).ok);
+    act("tap T");
+    frames(1);
+    const eng::vec3 c = level().coins.at(2)->transform().position();
+    teleport({c.x, failVolumeTop() + 2.0f, c.z});
+    ASSERT_TRUE(runUntil([&] { return shown(kOffer); }, 60));
+    EXPECT_EQ(object(kRetry).getComponent<eng::Button>()->label, "Retry (T)");
+    EXPECT_EQ(object("Canvas/WatchVideoPanel/Card/RetryPad").getComponent<eng::Text>()->text, "or LS on a controller");
+}
+
+// Past the finish the level is won: a fall off the end gives no offer before the complete panel.
+TEST_F(LevelFailure, AFallAfterTheFinishOffersNoContinue) {
+    loadLevel(0);
+    frames(10);
+    const eng::GameObject& finish = object(kFinishVolume);
+    teleport(finish.transform().position());
+    ASSERT_TRUE(runUntil([&] { return player().finishEntered(); }, 5));
+    const eng::vec3 past = finish.transform().position() + finish.transform().forward() * 20.0f;
+    teleport({past.x, failVolumeTop() + 2.0f, past.z});
+    ASSERT_TRUE(runUntil([&] { return player().isfall; }, 60)) << "the car did not reach the fail volume";
+    EXPECT_TRUE(body().isKinematic()) << "the fall stops the car";
+    bool offered = false;
+    ASSERT_TRUE(runUntil([&] {
+        offered |= shown(kOffer);
+        return shown("Canvas/LevelCompletePanel");
+    }, 6 * 50));
+    EXPECT_FALSE(offered) << "no continue is offered for a level already won";
+    EXPECT_FALSE(shown(kFailPanel));
+    EXPECT_GE(prefs().getInt(game::levelStarsKey(0)), 1) << "the finish counts";
+}
+
 // A button that plays the rewarded video itself, given each result of the video network.
 struct DirectVideoCase {
     eng::ShowResult result;
     const char* logLine;
     bool continues;
     bool noticeShown;  // 1 s later
+    bool skippedShown; // at once
 };
 
 class DirectRewardedVideo : public LevelFailure, public testing::WithParamInterface<DirectVideoCase> {};
@@ -252,15 +359,16 @@ TEST_P(DirectRewardedVideo, HandlesTheResult) {
     EXPECT_EQ(!shown(kOffer), c.continues);
     EXPECT_EQ(shown(kFinishVolume), c.continues);
     EXPECT_EQ(body().isKinematic(), !c.continues);
+    EXPECT_EQ(shown(kSkipped), c.skippedShown);
     runGame(1.1);
     EXPECT_EQ(shown(kNoVideo), c.noticeShown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Results, DirectRewardedVideo,
-    testing::Values(DirectVideoCase{eng::ShowResult::Failed, "error: Video failed to show", false, true},
-                    DirectVideoCase{eng::ShowResult::Skipped, "warning: Video was skipped - Do NOT reward the player", false, false},
-                    DirectVideoCase{eng::ShowResult::Finished, "info: Video completed - Offer a reward to the player", true, false}),
+    testing::Values(DirectVideoCase{eng::ShowResult::Failed, "error: Video failed to show", false, true, false},
+                    DirectVideoCase{eng::ShowResult::Skipped, "warning: Video was skipped - Do NOT reward the player", false, false, true},
+                    DirectVideoCase{eng::ShowResult::Finished, "info: Video completed - Offer a reward to the player", true, false, false}),
     [](const testing::TestParamInfo<DirectVideoCase>& info) { return std::string(eng::showResultName(info.param.result)); });
 
 }  // namespace

@@ -37,6 +37,12 @@ Mean meanOf(const eng::PixelImage& im, float x0, float y0, float x1, float y1) {
     return m;
 }
 
+// Where the start view shows sky and road (fractions of the screen from its top left, x0 y0 x1 y1):
+// sky left of the banner, below the counters and above the horizon; the asphalt just left of the
+// car, where the road ahead begins (nearer the camera a night road shows less of the moon).
+constexpr float kSky[4] = {0.02f, 0.14f, 0.22f, 0.20f};
+constexpr float kRoad[4] = {0.42f, 0.64f, 0.45f, 0.70f};
+
 class LevelLookOnScreen : public LevelFixture {
 protected:
     void SetUp() override {
@@ -87,9 +93,8 @@ TEST_F(LevelLookOnScreen, TheSkyFollowsTheLevelAndTheRoadReadsAtNight) {
     const eng::PixelImage dawn = shoot(0), night = shoot(10);
     ASSERT_GT(dawn.width, 0);
     ASSERT_GT(night.width, 0);
-    // Sky left of the banner and below the counters; road beside the car, left of the speedometer.
-    const Mean dawnSky = meanOf(dawn, 0.02f, 0.16f, 0.22f, 0.26f), nightSky = meanOf(night, 0.02f, 0.16f, 0.22f, 0.26f);
-    const Mean nightRoad = meanOf(night, 0.36f, 0.76f, 0.41f, 0.83f);
+    const Mean dawnSky = meanOf(dawn, kSky[0], kSky[1], kSky[2], kSky[3]), nightSky = meanOf(night, kSky[0], kSky[1], kSky[2], kSky[3]);
+    const Mean nightRoad = meanOf(night, kRoad[0], kRoad[1], kRoad[2], kRoad[3]);
     EXPECT_GT(dawnSky.luma(), nightSky.luma() + 60.0f) << "dawn is bright, the night dark";
     EXPECT_GT(dawnSky.r, dawnSky.b) << "a warm dawn sky";
     EXPECT_GT(nightSky.b, nightSky.r) << "a blue night sky";
@@ -104,7 +109,7 @@ TEST_F(LevelLookOnScreen, TheRoadStandsOutFromTheSkyInEveryLevel) {
         SCOPED_TRACE("level " + std::to_string(lv));
         const eng::PixelImage im = shoot(lv);
         ASSERT_GT(im.width, 0);
-        const Mean sky = meanOf(im, 0.02f, 0.16f, 0.22f, 0.26f), road = meanOf(im, 0.36f, 0.76f, 0.41f, 0.83f);
+        const Mean sky = meanOf(im, kSky[0], kSky[1], kSky[2], kSky[3]), road = meanOf(im, kRoad[0], kRoad[1], kRoad[2], kRoad[3]);
         EXPECT_GT(std::abs(road.luma() - sky.luma()), kContrast) << "sky " << sky.luma() << ", road " << road.luma();
     }
 }

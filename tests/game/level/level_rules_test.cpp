@@ -74,6 +74,30 @@ TEST(LevelRules, NearestCoinTiesGoToTheLaterCoin) {
     EXPECT_EQ(game::nearestCoin({0, 0, 0}, {}), -1);
 }
 
+// A respawn over the centre line beside its coin, facing along the line with its climb, upright.
+TEST(LevelRules, RespawnPlacementFacesAlongTheCentreLine) {
+    // Up a 3-in-4 climb along +x, then flat along +z.
+    const std::vector<eng::vec3> line{{0, 0, 0}, {8, 6, 0}, {8, 6, 10}};
+    const struct {
+        const char* what;
+        eng::vec3 coin, position, forward;
+    } cases[] = {
+        {"beside the climb", {4, 7, 2}, {4, 7, 0}, {0.8f, 0.6f, 0}},
+        {"on the flat, 1.5 m off the line", {9.5f, 9, 6}, {8, 9, 6}, {0, 0, 1}},
+        {"past the end", {8, 9, 14}, {8, 9, 10}, {0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const game::Placement p = game::respawnPlacement(c.coin, line);
+        EXPECT_NEAR(glm::distance(p.position, c.position), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::distance(p.rotation * eng::vec3(0, 0, 1), c.forward), 0.0f, 1e-5f);
+        EXPECT_NEAR((p.rotation * eng::vec3(1, 0, 0)).y, 0.0f, 1e-5f) << "no roll";
+    }
+    const game::Placement bare = game::respawnPlacement({1, 2, 3}, {});
+    EXPECT_EQ(bare.position, eng::vec3(1, 2, 3));
+    EXPECT_EQ(bare.rotation, eng::quat(1, 0, 0, 0)) << "without a line: at the coin, facing +Z";
+}
+
 TEST(LevelRules, Texts) {
     EXPECT_EQ(game::remainingTimeText(45.3f), "0:45:16");
     EXPECT_EQ(game::wholeNumber(0.4f), "0");
