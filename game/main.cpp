@@ -20,7 +20,7 @@ constexpr int kLevelScene = 2;
 
 int main(int argc, char** argv) {
     int level = -1;
-    std::string autopilot;  // "" none, "ideal" or "human"
+    std::string autopilot;  // "" none, "ideal", "human" or "novice"
     std::unique_ptr<game::AutopilotRun> run;
     std::string ghostFile;
     std::unique_ptr<game::GhostReplayRun> replay;
@@ -35,10 +35,10 @@ int main(int argc, char** argv) {
             ->check(CLI::NonNegativeNumber);
         cli.add_option("--autopilot", autopilot,
                        "Drive the level by the autopilot and print its outcome as one JSON line; 'human' drives on the "
-                       "keys with a human's reaction time")
+                       "keys with a human's reaction time, 'novice' on the keys as a beginner (later, overshooting, braking late)")
             ->expected(0, 1)
             ->default_str("ideal")
-            ->check(CLI::IsMember({"ideal", "human"}));
+            ->check(CLI::IsMember({"ideal", "human", "novice"}));
         cli.add_option("--ghost", ghostFile,
                        "Replay a recorded run headless by its recorded inputs and print, as one JSON line, the largest "
                        "distance between the fresh drive and the recording (at any --frame-seconds)")
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         return (level >= 0 || !autopilot.empty() || replay) && requested == 0 ? kLevelScene : requested;
     };
     def.beforeFirstScene = [&](eng::Engine& engine) {
-        if (!autopilot.empty()) run = std::make_unique<game::AutopilotRun>(level < 0 ? 0 : level, autopilot == "human");
+        if (!autopilot.empty()) run = std::make_unique<game::AutopilotRun>(level < 0 ? 0 : level, game::driverNamed(autopilot).value_or(game::Driver::Ideal));
         if (level >= 0 || !ghostFile.empty()) {
             // Read as the scene loader reads it: a damaged file is its one error line, as when it is loaded.
             const auto levelScene = eng::readDataFile(engine.assetPath(def.buildList[kLevelScene]), engine.log());

@@ -262,6 +262,7 @@ void VehicleController::applyChassisForces(float mass) {
         for (int axle = 0; axle + 1 < vehicle_->getNumWheels() && axle < 4; axle += 2) {
             const btWheelInfo& l = vehicle_->getWheelInfo(axle);
             const btWheelInfo& r = vehicle_->getWheelInfo(axle + 1);
+            if (!l.m_raycastInfo.m_isInContact || !r.m_raycastInfo.m_isInContact) continue;
             auto compression = [this](const btWheelInfo& w) {
                 return w.m_raycastInfo.m_isInContact ? w.getSuspensionRestLength() - w.m_raycastInfo.m_suspensionLength : -suspensionTravel;
             };

@@ -14,6 +14,7 @@ namespace {
 constexpr float kSteerBand = 0.1f;      // of full lock: the human lets go of the key this near to where it wants the wheel
 constexpr float kSpeedBelow = 0.5f;     // m/s under the wanted speed the human puts the foot down
 constexpr float kSpeedAbove = 1.5f;     // m/s over it the human brakes; in between it coasts
+constexpr float kBrakeSight = 90.0f;    // metres ahead a driver on the keys looks for a slower stretch
 }  // namespace
 
 float pursuitSteer(eng::vec3 from, eng::vec3 forward, eng::vec3 right, eng::vec3 target, float maxDegrees) {
@@ -41,12 +42,25 @@ int keyTowards(float current, float wanted, float band) {
     return 0;
 }
 
+int noviceSteerKey(int held, float current, float wanted, float overshoot, float slack) {
+    if (held > 0 && current < wanted + overshoot) return 1;
+    if (held < 0 && current > wanted - overshoot) return -1;
+    return keyTowards(current, wanted, slack);
+}
+
+float speedForStretchesAhead(float now, const std::vector<float>& speeds, const std::vector<float>& distances, float deceleration) {
+    float wanted = now;
+    for (size_t i = 0; i < speeds.size() && i < distances.size(); ++i)
+        wanted = std::min(wanted, std::sqrt(speeds[i] * speeds[i] + 2.0f * std::max(0.0f, deceleration) * std::max(0.0f, distances[i])));
+    return wanted;
+}
+
 void Autopilot::Start() {
     path_ = scene().findObjectOfType<TrackPath>();
     car_ = gameObject().getComponent<eng::VehicleController>();
     if (!path_ || path_->points.empty()) throw eng::ContentError("the level has no track path to follow");
     if (!car_) throw eng::ContentError("the autopilot's object carries no vehicle controller");
-    if (human) car_->setInputOverride(std::nullopt);
+    if (onKeys()) car_->setInputOverride(std::nullopt);
 }
 
 Autopilot::Sight Autopilot::sightNow() const {
@@ -57,7 +71,7 @@ Autopilot::Sight Autopilot::sightNow() const {
 // The sight of reactionSeconds ago, between the two steps either side of it; until the driver has
 // seen that long, the oldest it has.
 Autopilot::Sight Autopilot::delayedSight() {
-    const float steps = std::max(0.0f, reactionSeconds) / eng::Time::kFixedDeltaTime;
+    const float steps = std::max(0.0f, novice ? noviceReactionSeconds : reactionSeconds) / eng::Time::kFixedDeltaTime;
     const size_t keep = static_cast<size_t>(std::ceil(steps)) + 1;
     seen_.push_back(sightNow());
     while (seen_.size() > keep) seen_.pop_front();
@@ -78,15 +92,28 @@ Autopilot::Intent Autopilot::decide(const Sight& seen) {
         out.pathEnded = true;
         return out;
     }
-    size_t aim = at_;
+    size_t aim = at_, speedAt = at_;
     float run = 0.0f;
-    const float reach = human ? humanLookAhead : lookAhead;
+    const float reach = onKeys() ? humanLookAhead : lookAhead;
+    const float speedReach = novice ? std::min(noviceSpeedLookAhead, reach) : reach;
     while (aim + 1 < pts.size() && run < reach) {
         run += glm::distance(pts[aim], pts[aim + 1]);
         ++aim;
+        if (run <= speedReach) speedAt = aim;
     }
-    const float pathSpeed = steadySpeed > 0.0f ? steadySpeed : aim < path_->speeds.size() ? path_->speeds[aim] : 15.0f;
+    const float pathSpeed = steadySpeed > 0.0f ? steadySpeed : speedAt < path_->speeds.size() ? path_->speeds[speedAt] : 15.0f;
     out.speedWanted = pathSpeed * speedScale;
+    if (onKeys() && steadySpeed <= 0.0f) {
+        // A driver on the keys sees a bend coming and brakes for it in time (a novice, later).
+        std::vector<float> speeds, distances;
+        float ahead = 0.0f;
+        for (size_t i = at_; i + 1 < pts.size() && i + 1 < path_->speeds.size() && ahead < kBrakeSight; ++i) {
+            ahead += glm::distance(pts[i], pts[i + 1]);
+            speeds.push_back(path_->speeds[i + 1] * speedScale);
+            distances.push_back(ahead);
+        }
+        out.speedWanted = speedForStretchesAhead(out.speedWanted, speeds, distances, novice ? noviceBrakeAhead : brakeAhead);
+    }
     eng::vec3 target = pts[aim];
     if (lateralOffset != 0.0f) {
         const size_t from = aim > 0 ? aim - 1 : 0;  // the path has at least three points here
@@ -99,7 +126,7 @@ Autopilot::Intent Autopilot::decide(const Sight& seen) {
 
 void Autopilot::FixedUpdate() {
     if (!path_ || !car_) return;
-    if (human) {
+    if (onKeys()) {
         const Sight seen = delayedSight();
         driveKeys(decide(seen), seen);
         return;
@@ -124,11 +151,14 @@ void Autopilot::driveKeys(const Intent& intent, const Sight& seen) {
         releaseAll();
         return;
     }
-    const int steer = keyTowards(car_->keySteer(), intent.steer, kSteerBand);
+    const float wheel = car_->keySteer();
+    const int steer = novice ? noviceSteerKey(steerHeld_, wheel, intent.steer, noviceOvershoot, noviceSteerSlack)
+                             : keyTowards(wheel, intent.steer, kSteerBand);
+    steerHeld_ = steer;
     hold(eng::Key::D, steer > 0);
     hold(eng::Key::A, steer < 0);
     hold(eng::Key::W, seen.speed < intent.speedWanted - kSpeedBelow);
-    hold(eng::Key::S, seen.speed > intent.speedWanted + kSpeedAbove);
+    hold(eng::Key::S, seen.speed > intent.speedWanted + (novice ? noviceBrakeSlack : kSpeedAbove));
 }
 
 void Autopilot::hold(eng::Key key, bool down) {
@@ -140,10 +170,11 @@ void Autopilot::hold(eng::Key key, bool down) {
 
 void Autopilot::releaseAll() {
     for (eng::Key k : {eng::Key::W, eng::Key::S, eng::Key::A, eng::Key::D}) hold(k, false);
+    steerHeld_ = 0;
 }
 
 void Autopilot::OnDisable() {
-    if (human) {
+    if (onKeys()) {
         releaseAll();
         seen_.clear();
         return;

@@ -5,11 +5,15 @@
 //    on what it sees in the same physics step;
 //  - human: the keyboard's on/off keys only (W throttle, S brake, A left, D right), pressed and
 //    released through the engine's Input as a player's keys are, so they go through VehicleControls
-//    and the vehicle's steering ramp; its decisions act on what it saw `reactionSeconds` before.
+//    and the vehicle's steering ramp; its decisions act on what it saw `reactionSeconds` before;
+//  - novice: the same keys as a beginner presses them: later (`noviceReactionSeconds`), holding a
+//    steering key until the wheel has gone past where it wanted it and then correcting, and seeing a
+//    slower stretch only when it is close, so it brakes a little late.
 // Put on the player's vehicle (by AutopilotRun); it takes the vehicle's input until disabled.
 #pragma once
 
 #include <deque>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/input.h"
@@ -28,8 +32,16 @@ public:
     float speedScale = 1.0f;     // multiplies the path's speeds
     float maxSteerDegrees = 30.0f;
     bool human = false;          // drive on keys with a reaction delay (see above)
+    bool novice = false;         // drive on keys as a beginner (see above); implies the keys
     float reactionSeconds = 0.15f;  // human: how old what it acts on is, in seconds of game time
-    float humanLookAhead = 16.0f;   // human: metres ahead it aims at; acting late, it looks further
+    float humanLookAhead = 16.0f;   // human and novice: metres ahead it aims at; acting late, it looks further
+    float brakeAhead = 7.0f;        // human: m/s² it plans to slow at for a slower stretch it sees ahead
+    float noviceBrakeAhead = 8.5f;  // novice: the same; harder than is comfortable, so it brakes late
+    float noviceReactionSeconds = 0.25f;  // novice: how old what it acts on is, seconds of game time
+    float noviceOvershoot = 0.15f;        // novice: of full lock past the wanted wheel before it lets go of the key
+    float noviceSteerSlack = 0.25f;       // novice: of full lock off the wanted wheel before it presses again
+    float noviceSpeedLookAhead = 5.0f;    // novice: metres ahead whose speed it drives to (the others: where it aims)
+    float noviceBrakeSlack = 3.0f;        // novice: m/s over the wanted speed before it brakes
     float lateralOffset = 0.0f;  // metres right of the centre line (negative: left) of the line it follows
     float steadySpeed = 0.0f;    // metres per second held everywhere; 0 takes the path's speeds
 
@@ -42,8 +54,16 @@ public:
             .field("speedScale", &Autopilot::speedScale)
             .field("maxSteerDegrees", &Autopilot::maxSteerDegrees)
             .field("human", &Autopilot::human)
+            .field("novice", &Autopilot::novice)
             .field("reactionSeconds", &Autopilot::reactionSeconds)
             .field("humanLookAhead", &Autopilot::humanLookAhead)
+            .field("brakeAhead", &Autopilot::brakeAhead)
+            .field("noviceBrakeAhead", &Autopilot::noviceBrakeAhead)
+            .field("noviceReactionSeconds", &Autopilot::noviceReactionSeconds)
+            .field("noviceOvershoot", &Autopilot::noviceOvershoot)
+            .field("noviceSteerSlack", &Autopilot::noviceSteerSlack)
+            .field("noviceSpeedLookAhead", &Autopilot::noviceSpeedLookAhead)
+            .field("noviceBrakeSlack", &Autopilot::noviceBrakeSlack)
             .field("lateralOffset", &Autopilot::lateralOffset)
             .field("steadySpeed", &Autopilot::steadySpeed);
     }
@@ -60,6 +80,7 @@ private:
         bool pathEnded = false;
     };
 
+    bool onKeys() const { return human || novice; }
     Intent decide(const Sight& seen);
     Sight sightNow() const;
     Sight delayedSight();
@@ -70,7 +91,8 @@ private:
     const TrackPath* path_ = nullptr;
     eng::VehicleController* car_ = nullptr;
     size_t at_ = 0;  // index of the path point last nearest
-    std::deque<Sight> seen_;  // human: the sights of the last reactionSeconds, oldest first
+    std::deque<Sight> seen_;  // on keys: the sights of the last reaction time, oldest first
+    int steerHeld_ = 0;       // novice: the steering key it holds (+1 right, -1 left, 0 none)
     bool held_[static_cast<size_t>(eng::Key::Count)] = {};
 };
 
@@ -85,5 +107,15 @@ eng::vec3 rightOfTravel(eng::vec3 a, eng::vec3 b);
 // The on/off key a driver holds to bring a ramped control at `current` towards `wanted` (both -1 to
 // 1): +1 (the right or accelerate key), -1 (the other one) or 0 (neither) within `band` of it.
 int keyTowards(float current, float wanted, float band);
+
+// The steering key a beginner holds, given the one it holds now (`held`: +1 right, -1 left, 0 none):
+// it keeps a key down until the wheel at `current` has passed `wanted` by `overshoot`, and presses
+// one only when the wheel is more than `slack` off where it wants it. So it overshoots and corrects.
+int noviceSteerKey(int held, float current, float wanted, float overshoot, float slack);
+
+// The speed (m/s) to hold now so that slowing at `deceleration` m/s² brings the car to each later
+// stretch's speed by the time it gets there: the least over the stretches of sqrt(v² + 2·a·d), with
+// `speeds[i]` held from `distances[i]` metres ahead; `now` when none asks for less.
+float speedForStretchesAhead(float now, const std::vector<float>& speeds, const std::vector<float>& distances, float deceleration);
 
 }  // namespace game

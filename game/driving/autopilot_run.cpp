@@ -13,12 +13,27 @@
 
 namespace game {
 
+const char* driverName(Driver driver) {
+    switch (driver) {
+        case Driver::Human: return "human";
+        case Driver::Novice: return "novice";
+        case Driver::Ideal: break;
+    }
+    return "ideal";
+}
+
+std::optional<Driver> driverNamed(const std::string& name) {
+    for (Driver d : {Driver::Ideal, Driver::Human, Driver::Novice})
+        if (name == driverName(d)) return d;
+    return std::nullopt;
+}
+
 std::string AutopilotOutcome::json() const {
     char buf[320];
     std::snprintf(buf, sizeof buf,
                   "{\"level\":%d,\"autopilot\":\"%s\",\"outcome\":\"%s\",\"time_left\":%.1f,\"coins\":%d,\"stars\":%d,\"game_seconds\":%.1f,"
                   "\"wall_seconds\":%.3f,\"cash\":%d}",
-                  level, human ? "human" : "ideal", finished ? "finished" : "failed", timeLeft, coins, stars, gameSeconds, wallSeconds, cash);
+                  level, driverName(driver), finished ? "finished" : "failed", timeLeft, coins, stars, gameSeconds, wallSeconds, cash);
     return buf;
 }
 
@@ -46,7 +61,9 @@ bool AutopilotRun::step(eng::Engine& engine) {
             return true;
         }
         attached_ = true;
-        player->gameObject().addComponent<Autopilot>().human = human_;
+        auto& pilot = player->gameObject().addComponent<Autopilot>();
+        pilot.human = driver_ == Driver::Human;
+        pilot.novice = driver_ == Driver::Novice;
         startGame_ = engine.time().time;
         startWall_ = std::chrono::steady_clock::now();
         return false;
@@ -58,7 +75,7 @@ bool AutopilotRun::step(eng::Engine& engine) {
     auto& prefs = engine.get<eng::PrefsStore>();
     AutopilotOutcome o;
     o.level = level_;
-    o.human = human_;
+    o.driver = driver_;
     o.finished = finished;
     o.timeLeft = level->currentLevel_Ttime;
     o.coins = level->coins_Collected;

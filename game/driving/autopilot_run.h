@@ -1,5 +1,5 @@
-// A level driven by the autopilot from its first frame to its outcome: puts the autopilot (ideal or
-// human, see Autopilot) on the player's vehicle, watches for the finish (the complete panel's buttons become usable) or a
+// A level driven by the autopilot from its first frame to its outcome: puts the autopilot (see
+// Driver) on the player's vehicle, watches for the finish (the complete panel's buttons become usable) or a
 // failure (the continue offer), and reports the run as one JSON line.
 #pragma once
 
@@ -18,9 +18,14 @@ namespace game {
 class GameplayHandler;
 class PlayerExtraTaskHandler;
 
+// Which autopilot drives (see Autopilot): the ideal one, the human one or the novice, both on keys.
+enum class Driver { Ideal, Human, Novice };
+const char* driverName(Driver driver);                    // "ideal", "human", "novice"
+std::optional<Driver> driverNamed(const std::string& name);  // nothing for a name that is none of those
+
 struct AutopilotOutcome {
     int level = 0;
-    bool human = false;       // the human autopilot drove
+    Driver driver = Driver::Ideal;
     bool finished = false;    // false: failed (a fall or the time ran out)
     float timeLeft = 0.0f;    // seconds
     int coins = 0;
@@ -33,7 +38,7 @@ struct AutopilotOutcome {
 
 class AutopilotRun {
 public:
-    explicit AutopilotRun(int level, bool human = false) : level_(level), human_(human) {}
+    explicit AutopilotRun(int level, Driver driver = Driver::Ideal) : level_(level), driver_(driver) {}
     // After each frame; true once the outcome is known, or once the run is refused because what
     // was opened is no level, or a level without the path the autopilot follows.
     bool step(eng::Engine& engine);
@@ -44,7 +49,7 @@ private:
     std::string noPath() const;
 
     int level_;
-    bool human_;
+    Driver driver_;
     eng::ComponentHandle<GameplayHandler> levelHandler_;  // found once, checked for life each frame
     eng::ComponentHandle<PlayerExtraTaskHandler> player_;
     bool attached_ = false;

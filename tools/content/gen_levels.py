@@ -11,7 +11,10 @@ centre line the autopilot follows. A layout with a "mission" also places its pic
 points (pieces marked "pickup" or "dropoff", in track order) and the DriverPickupHandler that walks them.
 
 A curve's bank eases in from flat over its first BANK_EASE metres and out over its last ones, so a
-car meets no step in the road where a banked curve begins or ends, wherever it drives across it.
+car meets no step in the road where a banked curve begins or ends, wherever it drives across it;
+then each stretch's banks are smoothed over BANK_SMOOTH metres (reaching into the straights beside
+a curve), so that near the road's edges, where banking raises and lowers the surface most, the road
+never rises or falls away more sharply than a car at top speed follows: no kerb acts as a ramp.
 Banks are degrees of roll about the direction of travel, as an object's Euler z rotation: negative
 lowers the right-hand edge (a right-hand curve banks negative).
 A level places each thing as an instance of its template, with overrides of what differs (a
@@ -35,10 +38,20 @@ HERE = os.path.dirname(__file__)
 ASSETS = os.path.join(HERE, "..", "..", "assets")
 STEP = 3.0          # metres between centre-line samples
 BANK_EASE = 12.0    # metres over which a curve's bank eases in and out, at most a third of the curve
+BANK_SMOOTH = 15.0  # metres of each of the two moving averages that smooth a stretch's banks
 VOLUME_SAG = 0.4    # metres the road may bow away from the straight box of a trigger volume above it
 ROAD_THICK, VOLUME_HEIGHT, VOLUME_SINK = pieces.ROAD_THICK, pieces.VOLUME_HEIGHT, pieces.VOLUME_SINK
 MAX_TURN_ACCEL = 22.0  # m/s² the car's steering lock allows in a curve: a curve's radius >= v² / this
 MIN_RADIUS = 24.0      # metres: the car's turning circle at low speed is about 22 m
+# The finish gate: its pillars stand GATE_CLEAR metres beyond the road's edges, reaching GATE_BELOW
+# under the road and GATE_HEIGHT over it, with the banner across their tops.
+GATE_CLEAR, GATE_PILLAR, GATE_HEIGHT, GATE_BELOW = 1.5, 0.8, 7.0, 3.0
+# The difficulty figure of a level (difficulty()): the slow-down each curve asks from the speed
+# the car holds on straights, what each obstacle adds, and how much the road's narrowness and the
+# time limit multiply it.
+TOP_SPEED = 28.0       # m/s the car is driven at on straights (the path's straight speed)
+HAZARD = {"gap": 0.25, "hurdle": 3.0, "lift": 3.0, "bridge": 3.5, "brake": 1.0, "crates": 0.5}  # per metre of gap, per piece or crate
+COIN_SIDE = 1.8     # metres at most that a piece's coins lie left and right of the centre line, in turn
 VOLUME_LAP = 2.5    # metres a trigger volume reaches past a join with the next one on the same road
 START = (0.0, 0.0, -12.0)
 # The cloud field: its layer lies CLOUD_BELOW metres under the lowest road (the generator puts its
@@ -112,6 +125,21 @@ def bank_ease(at, length):
     return smoothstep(at / ease) * smoothstep((length - at) / ease)
 
 
+def smooth_banks(strip):
+    """The stretch's samples with their banks averaged twice over BANK_SMOOTH metres: an edge that
+    banking raises by h metres then bends at most h / BANK_SMOOTH² per metre, which at 130 km/h
+    stays under half of what gravity holds a car to for every bank and width the layouts use."""
+    if len(strip) < 3:
+        return strip
+    spacing = sum(math.dist(a, b) for (a, _), (b, _) in zip(strip, strip[1:])) / (len(strip) - 1)
+    half = max(1, round(BANK_SMOOTH / max(spacing, 0.1) / 2))
+    banks = [b for _, b in strip]
+    for _ in range(2):
+        banks = [sum(banks[min(len(banks) - 1, max(0, i + k))] for k in range(-half, half + 1)) / (2 * half + 1)
+                 for i in range(len(banks))]
+    return [(p, b) for (p, _), b in zip(strip, banks)]
+
+
 def yaw_deg(yaw):
     return math.degrees(yaw)
 
@@ -178,7 +206,7 @@ def build(name, layout, level=0, level_count=1):
             tag = "Ground"
         elif "curve" in piece:
             angle, radius = piece["curve"], piece["radius"]
-            speed = min(24.0, math.sqrt(6.0 * radius))
+            speed = curve_speed(radius)
             if radius < MIN_RADIUS or speed * speed / radius > MAX_TURN_ACCEL:
                 raise SystemExit(f"{name}: a curve of radius {radius} m is tighter than the car can take")
             wk.advance(math.radians(abs(angle)) * radius, turn=angle, bank=piece.get("bank", 0.0), speed=speed)
@@ -207,6 +235,7 @@ def build(name, layout, level=0, level_count=1):
         pts = [s[0] for s in wk.strips[-1][first:]]
         place_pickups(wk, piece, pts, w)
 
+    wk.strips = [smooth_banks(strip) for strip in wk.strips]
     children = []
     for i, strip in enumerate(wk.strips):
         if len(strip) < 2:
@@ -236,6 +265,14 @@ def build(name, layout, level=0, level_count=1):
     wall = v_add(wk.p, [h[0] * 61, 2.0, h[2] * 61])
     children.append(inst("Barrier", "Barrier", wall, face, overrides=[
         {"type": "MeshRenderer", "mesh": {"size": r3([w + 14, 4, 1.5])}}, {"type": "BoxCollider", "size": r3([w + 14, 4, 1.5])}]))
+    # Walls along both sides of the runoff: a car that crosses the line askew stops on it, not beyond.
+    side = pieces.heading_right(wk.yaw)
+    for k, s_ in ((1, 1), (2, -1)):
+        off = s_ * ((w + 14) / 2 + 0.75)
+        at = v_add(runoff, [side[0] * off, ROAD_THICK / 2 + 1.0, side[2] * off])
+        children.append(inst("Barrier", f"RunoffWall{k}", at, face, overrides=[
+            {"type": "MeshRenderer", "mesh": {"size": [1.5, 2.0, 62.0]}}, {"type": "BoxCollider", "size": [1.5, 2.0, 62.0]}]))
+    children.append(finish_gate(end_p, end_yaw, w))
 
     # What is only seen, kept under one object: later scenery (cloud fields) goes here. The baked tiles
     # and the level's look come from level_scenery.py, beside it.
@@ -246,6 +283,69 @@ def build(name, layout, level=0, level_count=1):
     children.append({"name": "Path", "components": [{"type": "TrackPath", "points": [r3(p) for p, _ in wk.path],
                                                       "speeds": [round(s, 1) for _, s in wk.path]}]})
     return {"name": name + "Data", "comment": generated_note("gen_levels.py", "levels.json"), "children": children}, wk.counts.get("Coin", 0)
+
+
+def curve_speed(radius):
+    """Metres per second the autopilot's path takes a curve of `radius` metres at."""
+    return min(24.0, math.sqrt(6.0 * radius))
+
+
+def finish_gate(at, yaw, w):
+    """The finish gate at the finish marker: two pillars clear of the road and a banner over it."""
+    right = pieces.heading_right(yaw)
+    half = w / 2 + GATE_CLEAR + GATE_PILLAR / 2
+    mid_y = (GATE_HEIGHT - GATE_BELOW) / 2
+    kids = []
+    for name, s_ in (("PillarLeft", -1), ("PillarRight", 1)):
+        kids.append(inst("GatePillar", name, [s_ * half, mid_y, 0.0], scale=[1.0, GATE_HEIGHT + GATE_BELOW, 1.0]))
+    kids.append(inst("GateBanner", "Banner", [0.0, GATE_HEIGHT, 0.0], scale=[round(2 * half + GATE_PILLAR, 3), 1.0, 1.0]))
+    return {"name": "FinishGate", "position": r3(at), "rotation": [0, round(yaw_deg(yaw), 3), 0], "children": kids}
+
+
+def difficulty(layout, record):
+    """The level's difficulty figure: what its curves and obstacles ask of a driver, weighted by how
+    narrow its road is and how little time its limit leaves over an ideal drive."""
+    ask = 0.0
+    for piece in layout["pieces"]:
+        if "curve" in piece:
+            # km/h to shed from the straight speed, counted per 45 degrees of turn.
+            ask += (TOP_SPEED - curve_speed(piece["radius"])) * 3.6 / 10.0 * abs(piece["curve"]) / 45.0
+        for kind, weight in HAZARD.items():
+            if kind in piece:
+                value = piece[kind]
+                ask += weight * (value if kind in ("gap", "crates") else 1.0)
+    pressure = drive_seconds(layout) / record["total_Time"]
+    return round(ask * (10.0 / layout["width"]) ** 2 * (0.5 + pressure), 1)
+
+
+def drive_seconds(layout):
+    """Seconds an ideal drive of the layout's centre line takes at the path's speeds."""
+    wk = build_walker(layout)
+    t = 0.0
+    for (a, va), (b, vb) in zip(wk.path, wk.path[1:]):
+        t += math.dist(a, b) / max(1.0, (va + vb) / 2)
+    return t
+
+
+def build_walker(layout):
+    wk = Walker(layout["width"])
+    for piece in layout["pieces"]:
+        if "straight" in piece:
+            wk.advance(piece["straight"], speed=layout.get("speed", 28.0))
+        elif "curve" in piece:
+            wk.advance(math.radians(abs(piece["curve"])) * piece["radius"], turn=piece["curve"], speed=curve_speed(piece["radius"]))
+        elif "climb" in piece:
+            wk.advance(piece["climb"], rise=piece["rise"], speed=24.0)
+        elif "ramp" in piece:
+            wk.advance(piece["ramp"], rise=piece["rise"], speed=25.0)
+        elif "gap" in piece:
+            h = heading_vec(wk.yaw)
+            wk.p = [wk.p[0] + h[0] * piece["gap"], wk.p[1], wk.p[2] + h[2] * piece["gap"]]
+            wk.sample(0.0, 25.0)
+        else:
+            length = piece.get("hurdle", piece.get("lift", piece.get("bridge", 0.0)))
+            wk.advance(length, speed=20.0)
+    return wk
 
 
 def layout_ramp_rise(layout, gap_piece):
@@ -259,7 +359,7 @@ def place_pickups(wk, piece, pts, w):
     for i in range(n):
         # Spread over the piece's last two thirds, so none lies where the car starts.
         p, yaw = wk.point_along(pts, 0.3 + 0.65 * (i + 1) / (n + 1))
-        side = (-1) ** i * (w * 0.18 if n > 1 else 0)
+        side = (-1) ** i * (min(w * 0.18, COIN_SIDE) if n > 1 else 0)
         right = pieces.heading_right(yaw)
         wk.objects.append(inst("Coin", wk.name("Coin"), v_add(p, [right[0] * side, 1.3, right[2] * side]), [-90, yaw_deg(yaw), 0]))
     if piece.get("time"):
@@ -383,5 +483,5 @@ if __name__ == "__main__":
             print(f"note: {record['name']} places {coins} coins and counts {record['total_Coins']}")
         out.write(os.path.join(opts.out, record["name"] + "Data.json"), template)
         if not opts.check:
-            print(record["name"], "objects:", len(template["children"]))
+            print(record["name"], "objects:", len(template["children"]), "difficulty:", difficulty(data["layouts"][record["name"]], record))
     out.finish()

@@ -128,13 +128,12 @@ def level_scene():
         "winParticleEffect": "WinEffect", "noVideoFound": "Canvas/WatchVideoPanel/Card/NoVideo",
         "videoSkippedNotice": "Canvas/WatchVideoPanel/Card/Skipped",
     }, GHOST_RACER])
+    # The finish line's volume, as wide as the widest road and its margins; the gate that marks it
+    # is each level's own (gen_levels.py), sized to its road.
     finish = node("Finish", [], [
-        node("ArchLeft", [{"type": "MeshRenderer", "mesh": {"kind": "box", "size": [0.8, 7, 0.8]}, "materials": [{"color": "#ffffff", "texture": "checker"}]}]),
-        node("ArchRight", [{"type": "MeshRenderer", "mesh": {"kind": "box", "size": [0.8, 7, 0.8]}, "materials": [{"color": "#ffffff", "texture": "checker"}]}]),
-        node("Banner", [{"type": "MeshRenderer", "mesh": {"kind": "box", "size": [11, 1.4, 0.5]}, "materials": [{"color": "#ff3d6e", "emissive": "#401020"}]}]),
-        node("EndVolume", [{"type": "BoxCollider", "isTrigger": True, "size": [10, 6, 2]}], tag="EndTrigger"),
+        node("EndVolume", [{"type": "BoxCollider", "isTrigger": True, "size": [20, 6, 2]}], tag="EndTrigger"),
     ])
-    place(finish, {"ArchLeft": [-5.2, 3.5, 0], "ArchRight": [5.2, 3.5, 0], "Banner": [0, 7, 0], "EndVolume": [0, 3, 0]})
+    place(finish, {"EndVolume": [0, 3, 0]})
     objects = [
         ADS, LOOK, node("GameSettings", [{"type": "FPS60"}, {"type": "SavedVolumes"}]), controller,
         # The boost button's flames ride on the car ("boost_particles" of every vehicle template).

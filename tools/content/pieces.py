@@ -124,6 +124,12 @@ def templates():
     t["Barrier"] = {"name": "Barrier", "components": [
         renderer({"kind": "box", "size": [24, 4, 1.5]}, [{"color": "#ffffff", "texture": "stripes"}]),
         {"type": "BoxCollider", "size": [24, 4, 1.5], "isTrigger": False}]}
+    # Pieces of the finish gate, unit-sized: a level scales them to its road.
+    t["GatePillar"] = {"name": "GatePillar", "components": [
+        renderer({"kind": "box", "size": [0.8, 1.0, 0.8]}, [{"color": "#ffffff", "texture": "checker"}]),
+        {"type": "BoxCollider", "size": [0.8, 1.0, 0.8], "isTrigger": False}]}
+    t["GateBanner"] = {"name": "GateBanner", "components": [
+        renderer({"kind": "box", "size": [1.0, 1.4, 0.5]}, [{"color": "#ff3d6e", "emissive": "#401020"}])]}
     t["Pillar"] = {"name": "Pillar", "components": [
         renderer({"kind": "cylinder", "radius": 1.1, "height": 80, "segments": 16}, [{"color": "#cfd8e6", "specular": 0.1}])]}
     t["Cloud"] = {"name": "Cloud", "components": [

@@ -134,7 +134,7 @@ class HumanAutopilotFinish : public LevelFixture, public testing::WithParamInter
 TEST_P(HumanAutopilotFinish, FinishesInTimeOnTheKeys) {
     const int lvl = GetParam();
     loadLevel(lvl);
-    game::AutopilotRun run(lvl, true);
+    game::AutopilotRun run(lvl, game::Driver::Human);
     auto* car = vehicle().getComponent<eng::VehicleController>();
     ASSERT_NE(car, nullptr);
     float leftmost = 0.0f, rightmost = 0.0f;
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, HumanAutopilotFinish, testing::Values(0, 1, 2),
 using EveryLevel = LevelFixture;
 
 // Every level record, by the ideal autopilot: finished in time, with the time and the coin star.
-// (The "human" one must finish the first three, above; the later ones are allowed to beat it.)
+// (The "human" one finishes the first three above; the level validator drives it through all of them.)
 TEST_F(EveryLevel, TheIdealAutopilotFinishesItInTimeWithThreeStars) {
     loadLevel(0);
     const size_t count = level().levels_Data.size();

@@ -121,7 +121,7 @@ TEST_F(Bindings, ResetPutsEveryDefaultBack) {
 class Rumbling : public LevelFixture {
 protected:
     void start() {
-        loadLevel(0);
+        loadLevel(3);  // the first level with crates, its opening straight along +z
         eng::Rumble::in(engine()).setOutput(&pad);
         frames(5);
         pad.pulses.clear();  // the car settling on its springs at the start
@@ -137,7 +137,7 @@ TEST_F(Rumbling, ALandingACrateAndABoostBuzzTheController) {
     EXPECT_GT(pad.pulses.front().seconds, 0.1f);
     runGame(1.0);
     pad.pulses.clear();
-    teleport(object("SkyRunData/Crate1").transform().position());
+    teleport(object("SunsetLoopData/Crate1").transform().position());
     frames(1);
     ASSERT_FALSE(pad.pulses.empty()) << "no rumble on the crate";
     pad.pulses.clear();

@@ -54,10 +54,10 @@ TEST_F(Pads, ABoostPadCarriesTheCarFurtherInTheSameRealTimeWithFlamesAndWhoosh) 
     Run runs[] = {{false}, {true}};
     for (Run& r : runs) {
         SCOPED_TRACE(r.padShown ? "over the pad" : "pad hidden");
-        loadLevel(0);  // the pad is on a straight facing +z, as the car is put down
+        loadLevel(2);  // the pad is on a straight facing +z, as the car is put down
         frames(5);
-        const eng::vec3 pad = at("SkyRunData/Boost1/Volume");
-        object("SkyRunData/Boost1").setActive(r.padShown);
+        const eng::vec3 pad = at("StormPeakData/Boost1/Volume");
+        object("StormPeakData/Boost1").setActive(r.padShown);
         const eng::vec3 from{pad.x, pad.y - 0.6f, pad.z - 3.0f};
         floorIt(from, 15.0f, 15);
         eng::GameObject* flames = player().boostParticle;

@@ -28,6 +28,7 @@ namespace {
 
 using eng::vec3;
 
+constexpr float kStraight = 0.003f;         // sine of the turn between path points below which the road runs straight
 constexpr float kOffsets[] = {-3.0f, 3.0f};  // metres right of the centre line, on a road at least 8.5 m wide
 constexpr float kWideRoad = 8.5f;            // metres of road that take the full kOffsets
 constexpr float kEdgeRoom = 2.0f;            // metres a narrower road keeps between the car's middle and its edge
@@ -219,8 +220,10 @@ TEST_F(LevelRoad, BanksIntoEveryTurn) {
                 if (std::abs(d.bank[i]) < 1.0f) continue;
                 const vec3 before = t.transformPoint(d.path[i]) - t.transformPoint(d.path[i - 1]);
                 const vec3 after = t.transformPoint(d.path[i + 1]) - t.transformPoint(d.path[i]);
-                const float turn = glm::cross(before, after).y;  // positive: a right-hand turn (+Z ahead, +X right)
-                if (std::abs(turn) < 1e-3f) continue;
+                // Positive: a right-hand turn (+Z ahead, +X right). On a straight, where a bend's bank
+                // eases out, the rounded path points wobble by a hundredth of a degree: no turn.
+                const float turn = glm::cross(glm::normalize(before), glm::normalize(after)).y;
+                if (std::abs(turn) < kStraight) continue;
                 // The top surface's two edge points at this path point; which one is on the right.
                 vec3 right = t.transformPoint(m.positions[2 * i]), left = t.transformPoint(m.positions[2 * i + 1]);
                 if (glm::dot(right - left, game::rightOfTravel(t.transformPoint(d.path[i - 1]), t.transformPoint(d.path[i + 1]))) < 0)

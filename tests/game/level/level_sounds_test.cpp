@@ -39,18 +39,18 @@ TEST_F(Sounds, DrivingOnTheRoadIsQuiet) {
 }
 
 TEST_F(Sounds, BreakingACrateIsAHit) {
-    start(0);
-    teleport(at("SkyRunData/Crate1"));
+    start(3);  // the first level with crates
+    teleport(at("SunsetLoopData/Crate1"));
     frames(1);
-    ASSERT_FALSE(object("SkyRunData/Crate1").activeSelf()) << "the crate broke";
+    ASSERT_FALSE(object("SunsetLoopData/Crate1").activeSelf()) << "the crate broke";
     EXPECT_EQ(heard(), "hit×1");
 }
 
 TEST_F(Sounds, RunningOntoAMovingHurdleIsAHit) {
-    start(1);
-    teleport(at("CloudBridgeData/Hurdle1") + eng::vec3(0.0f, 0.5f + 1.3f, 0.0f));
+    start(3);  // the first level with a hurdle
+    teleport(at("SunsetLoopData/Hurdle1") + eng::vec3(0.0f, 0.5f + 1.3f, 0.0f));
     frames(1);
-    ASSERT_EQ(vehicle().parent(), &object("CloudBridgeData/Hurdle1/Carrier")) << "the car rides the hurdle";
+    ASSERT_EQ(vehicle().parent(), &object("SunsetLoopData/Hurdle1/Carrier")) << "the car rides the hurdle";
     EXPECT_EQ(heard(), "hit×1");
 }
 

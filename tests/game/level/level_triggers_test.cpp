@@ -25,6 +25,13 @@ protected:
     }
     eng::vec3 at(const std::string& path) { return object(path).transform().position(); }
     bool coinSoundPlaying() { return object("CoinAudioSource").getComponent<eng::AudioSource>()->isPlaying(); }
+    // The first levels teach one thing each; the boost pad is the third's, crates and a hurdle the fourth's.
+    void onLevel(int index) {
+        endEngine();
+        loadLevel(index);
+        frames(5);
+    }
+    static constexpr int kBoostLevel = 2, kCrateLevel = 3;
     static constexpr eng::vec3 kStart{0.0f, 1.2f, 0.0f};
 };
 
@@ -61,9 +68,10 @@ TEST_F(Triggers, ATimePickupAddsTwentySecondsWithTheCoinSoundAndNoCoin) {
 }
 
 TEST_F(Triggers, ABoostRunsTheGameFasterForSevenSecondsOfGameTime) {
+    onLevel(kBoostLevel);
     eng::GameObject* flames = player().boostParticle;
     ASSERT_NE(flames, nullptr);
-    teleport(at("SkyRunData/Boost1/Volume"));
+    teleport(at("StormPeakData/Boost1/Volume"));
     frames(1);
     const double start = engine().time().time;
     EXPECT_EQ(timeScale(), 1.3f);
@@ -75,7 +83,7 @@ TEST_F(Triggers, ABoostRunsTheGameFasterForSevenSecondsOfGameTime) {
     runGame(3.0);
     teleport(kStart);  // leave the volume and enter it again within the boost
     frames(2);
-    teleport(at("SkyRunData/Boost1/Volume"));
+    teleport(at("StormPeakData/Boost1/Volume"));
     frames(1);
     ASSERT_TRUE(runUntil([&] { return timeScale() == 1.0f; }, 400));
     EXPECT_NEAR(engine().time().time - start, 7.0, 2 * kFrame * 1.3) << "the second boost does not lengthen the first";
@@ -86,7 +94,8 @@ TEST_F(Triggers, ABoostRunsTheGameFasterForSevenSecondsOfGameTime) {
 }
 
 TEST_F(Triggers, PausingDuringABoostResumesAtNormalSpeedWhileTheFlamesStayUntilTheBoostEnds) {
-    teleport(at("SkyRunData/Boost1/Volume"));
+    onLevel(kBoostLevel);
+    teleport(at("StormPeakData/Boost1/Volume"));
     frames(1);
     ASSERT_EQ(timeScale(), 1.3f);
     act("tap Escape");
@@ -99,7 +108,8 @@ TEST_F(Triggers, PausingDuringABoostResumesAtNormalSpeedWhileTheFlamesStayUntilT
 }
 
 TEST_F(Triggers, ACrateBreaksIntoItsLooseBrokenVersion) {
-    eng::GameObject& crate = object("SkyRunData/Crate1");
+    onLevel(kCrateLevel);
+    eng::GameObject& crate = object("SunsetLoopData/Crate1");
     eng::GameObject* broken = crate.findChild("Broken");
     ASSERT_NE(broken, nullptr);
     const eng::vec3 where = broken->transform().position();
@@ -144,10 +154,10 @@ TEST_F(Triggers, EnteringTheFinishTwiceWithinASecondCompletesTheLevelOnce) {
 using HurdleRide = LevelFixture;
 
 TEST_F(HurdleRide, RidingAMovingHurdleCarriesTheVehicleAndTheCameraRig) {
-    loadLevel(1);
+    loadLevel(3);  // its first hurdle
     frames(5);
-    eng::GameObject& hurdle = object("CloudBridgeData/Hurdle1");
-    eng::GameObject& carrier = object("CloudBridgeData/Hurdle1/Carrier");
+    eng::GameObject& hurdle = object("SunsetLoopData/Hurdle1");
+    eng::GameObject& carrier = object("SunsetLoopData/Hurdle1/Carrier");
     eng::GameObject& rig = object("ZephCamera");
     teleport(hurdle.transform().position() + eng::vec3(0.0f, 0.5f + 1.3f, 0.0f));
     frames(1);
