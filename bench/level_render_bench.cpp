@@ -106,13 +106,13 @@ BENCHMARK(BM_LevelFrame)
     ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond);
 
-// What a kind of scenery costs a frame (0: the clouds, 1: the baked tiles): frames with it shown and
-// hidden alternate, so that a machine whose load changes over the run slows both alike, and their
-// mean times are compared.
+// What a kind of scenery costs a frame (0: the clouds, 1: the baked tiles) on a level: frames with
+// it shown and hidden alternate, so that a machine whose load changes over the run slows both alike,
+// and their mean times are compared. Level 1 is the reference; level 12 places the most tiles.
 void BM_LevelSceneryCost(benchmark::State& state) {
     const int quality = static_cast<int>(state.range(0));
     const bool clouds = state.range(1) == 0;
-    auto engine = levelEngine(state, 1, quality);
+    auto engine = levelEngine(state, static_cast<int>(state.range(2)), quality);
     if (!engine) return;
     auto& render = engine->get<eng::RenderSystem>();
     auto frame = [&] {
@@ -163,8 +163,9 @@ void BM_LevelSceneryCost(benchmark::State& state) {
     engine.reset();
 }
 BENCHMARK(BM_LevelSceneryCost)
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
-    ->ArgNames({"quality", "tiles"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {1}})
+    ->Args({0, 1, 12})
+    ->ArgNames({"quality", "tiles", "level"})
     ->UseRealTime()
     ->MinTime(3.0)
     ->Unit(benchmark::kMillisecond);

@@ -6,11 +6,13 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "engine/app/engine_setup.h"
+#include "engine/app/main_loop.h"
 #include "engine/app/sdl_input.h"
 #include "engine/platform/rumble.h"
 #include "engine/app/stop_signals.h"
@@ -21,6 +23,7 @@
 #include "engine/platform/bounded_file.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/prefs_store.h"
+#include "engine/platform/task_runner.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui_system.h"
@@ -28,6 +31,37 @@
 namespace eng {
 
 namespace {
+
+// Of each frame, the wall time that background work may take in the browser, which runs it between
+// frames (desktop threads need none).
+constexpr double kBackgroundSliceSeconds = 0.004;
+
+// The input goes before the engine does: the rumble service must not keep pointing at it.
+struct RumbleLink {
+    Rumble& rumble;
+    ~RumbleLink() { rumble.setOutput(nullptr); }
+};
+
+// What the frames use, on the heap: in the browser the frames run from its animation frames after
+// runApp's stack has been given back (main_loop.h). Members in the order they are made, so that they
+// go in the reverse order: the input before the engine, the engine before the window.
+struct AppRun {
+    std::chrono::steady_clock::time_point processStart;
+    AppOptions opt;
+    std::optional<StopSignals> stopSignals;
+    std::unique_ptr<Window> window;  // outlives the engine, whose renderer needs its GL context
+    std::optional<Engine> engine;
+    std::optional<SdlInput> sdlInput;
+    std::optional<RumbleLink> rumbleLink;
+    int exitCode = 0;
+    bool firstFrameReported = false;
+    long long framesRun = 0;
+    long long frame = 0;
+    std::chrono::steady_clock::time_point firstPresented;
+    std::chrono::steady_clock::time_point last;
+    std::vector<std::pair<float, long long>> frameCosts;  // milliseconds of work of each frame after the first
+    std::vector<float> presentCosts;  // of which milliseconds in the swap, mostly waiting for the rasteriser
+};
 
 std::string readText(const std::string& path) {
     std::ifstream in(path);
@@ -62,8 +96,9 @@ std::string runSummary(Engine& engine) {
 }
 
 int runApp(int argc, char** argv, const GameDef& game) {
-    const auto processStart = std::chrono::steady_clock::now();
-    AppOptions opt;
+    const auto run = std::make_unique<AppRun>();
+    run->processStart = std::chrono::steady_clock::now();
+    AppOptions& opt = run->opt;
     // The first scene marks a folder as the game's data.
     opt.assetsDir = findAssetsDir(runningExecutable(), TARVOLT_SOURCE_DIR "/assets",
                                   game.buildList.empty() ? "" : game.buildList.front());
@@ -87,12 +122,12 @@ int runApp(int argc, char** argv, const GameDef& game) {
                              "nothing else would end it\n");
         return 2;
     }
-    StopSignals stopSignals;  // before anything starts SDL
+    run->stopSignals.emplace();  // before anything starts SDL
 
     if (opt.dataDir.empty()) opt.dataDir = defaultDataDir();
     const bool haveDataDir = !opt.dataDir.empty() && ensureDir(opt.dataDir);
-    std::unique_ptr<Window> window;  // outlives the engine, whose renderer needs its GL context
-    Engine engine(EngineDef{opt.assetsDir, haveDataDir ? opt.dataDir : "", opt.echoLog});
+    std::unique_ptr<Window>& window = run->window;
+    Engine& engine = run->engine.emplace(EngineDef{opt.assetsDir, haveDataDir ? opt.dataDir : "", opt.echoLog});
     // A FIFO or a device in the log's place would hold the start until something reads it.
     const std::string logPath = opt.dataDir + "/tarvolt.log";
     const std::string oddLog = haveDataDir ? irregularFileAt(logPath) : "";
@@ -121,10 +156,6 @@ int runApp(int argc, char** argv, const GameDef& game) {
     provideServices(engine, ServicesDef{.window = window.get(),
                                         .quality = opt.quality,
                                         .readOnlyStore = game.keepsNothing && game.keepsNothing()});
-    auto& app = engine.get<AppServices>();
-    auto& render = engine.get<RenderSystem>();
-    auto& ui = engine.get<UiSystem>();
-    auto& audio = engine.get<AudioService>();
     if (game.registerClasses) game.registerClasses(engine);
     engine.scenes().setBuildList(game.buildList);
     // In a window a loading bar is shown long enough to be read; headless runs lose no time on it.
@@ -146,21 +177,25 @@ int runApp(int argc, char** argv, const GameDef& game) {
         return 3;
     }
 
-    SdlInput sdlInput;
-    // The input goes before the engine does: the rumble service must not keep pointing at it.
-    struct RumbleLink {
-        Rumble& rumble;
-        ~RumbleLink() { rumble.setOutput(nullptr); }
-    } rumbleLink{Rumble::in(engine)};
-    if (window) rumbleLink.rumble.setOutput(&sdlInput);
-    int exitCode = 0;
-    bool firstFrameReported = false;
-    long long framesRun = 0;
-    std::chrono::steady_clock::time_point firstPresented;
-    auto last = std::chrono::steady_clock::now();
-    std::vector<std::pair<float, long long>> frameCosts;  // milliseconds of work of each frame after the first
-    std::vector<float> presentCosts;  // of which milliseconds in the swap, mostly waiting for the rasteriser
-    for (long long frame = 1; opt.frames == 0 || frame <= opt.frames; ++frame) {
+    run->sdlInput.emplace();
+    run->rumbleLink.emplace(RumbleLink{Rumble::in(engine)});
+    if (window) run->rumbleLink->rumble.setOutput(&*run->sdlInput);
+    run->last = std::chrono::steady_clock::now();
+    exposeToPage(engine);
+    // The frames and the end of the run reach everything through `r`, never through this stack.
+    const auto bind = [r = run.get()] {
+        Engine& engine = *r->engine;
+        return std::tie(r->opt, r->window, engine, engine.get<AppServices>(), engine.get<RenderSystem>(),
+                        engine.get<UiSystem>(), engine.get<AudioService>(), *r->stopSignals, *r->sdlInput, r->exitCode,
+                        r->firstFrameReported, r->framesRun, r->frame, r->firstPresented, r->last, r->frameCosts,
+                        r->presentCosts, r->processStart);
+    };
+    // One frame; false when the run is over. The main loop (main_loop.h) calls it until then.
+    const auto runOneFrame = [bind, &game]() -> bool {
+        auto [opt, window, engine, app, render, ui, audio, stopSignals, sdlInput, exitCode, firstFrameReported, framesRun,
+              frame, firstPresented, last, frameCosts, presentCosts, processStart] = bind();
+        ++frame;
+        if (opt.frames > 0 && frame > opt.frames) return false;
         const auto frameBegun = std::chrono::steady_clock::now();
         float dt = opt.frameSeconds;
         if (window) {
@@ -180,6 +215,7 @@ int runApp(int argc, char** argv, const GameDef& game) {
             last = now;
         }
         engine.runFrame(dt);
+        runBackgroundSlices(kBackgroundSliceSeconds);
         // The run ends on quitting, on the game's own outcome or at the frame count; the last
         // frame is the one a screenshot shows.
         const int stopSignal = stopSignals.received();
@@ -205,12 +241,15 @@ int runApp(int argc, char** argv, const GameDef& game) {
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart).count();
             engine.log().info("first frame presented " + std::to_string(static_cast<int>(ms)) + " ms after start");
         }
-        if (done) break;
-        if (window && app.targetFrameRate() > 0) {
-            const auto next = last + std::chrono::duration<double>(1.0 / app.targetFrameRate());
-            std::this_thread::sleep_until(next);
-        }
-    }
+        if (done) return false;
+        if (window && app.targetFrameRate() > 0)
+            waitForNextFrame(last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                        std::chrono::duration<double>(1.0 / app.targetFrameRate())));
+        return true;
+    };
+    const auto endRun = [bind, &game]() -> int {
+        auto [opt, window, engine, app, render, ui, audio, stopSignals, sdlInput, exitCode, firstFrameReported, framesRun,
+              frame, firstPresented, last, frameCosts, presentCosts, processStart] = bind();
     if (window && framesRun > 1) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - firstPresented).count();
         char line[96];
@@ -225,11 +264,13 @@ int runApp(int argc, char** argv, const GameDef& game) {
                       longest.second, frameCosts[frameCosts.size() / 2].first, presentCosts[presentCosts.size() / 2]);
         engine.log().info(line);
     }
-    if (opt.headless) std::printf("%s\n", runSummary(engine).c_str());
+    if (opt.headless || reportsRunSummary()) std::printf("%s\n", runSummary(engine).c_str());
     if (game.atExit)
         if (const int code = game.atExit(engine); code != 0 && exitCode == 0) exitCode = code;
     engine.get<PrefsStore>().flush();
     return exitCode;
+    };
+    return runMainLoop(runOneFrame, endRun);
 }
 
 }  // namespace eng

@@ -71,7 +71,7 @@ void provideServices(Engine& engine, const ServicesDef& def) {
     if (def.memoryStore || dataDir.empty()) engine.provide(PrefsStore::openInMemory(engine.log()));
     else if (def.readOnlyStore) engine.provide(PrefsStore::openReadOnly(prefsFilePath(dataDir), engine.log()));
     else engine.provide(PrefsStore::open(prefsFilePath(dataDir), engine.log()));
-    engine.provide(std::make_unique<AppServices>(engine.log()));
+    engine.provide(std::make_unique<AppServices>(engine.log(), thisDeviceKind()));
     loadSavedInput(engine);
 
     engine.provide(std::make_unique<DrawInterpolation>(engine));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/device_tilt.h"
 #include "engine/core/input.h"
 
 namespace eng {
@@ -163,6 +164,7 @@ void SdlInput::poll(Input& input) {
         if (!tilt) tilt = accelTilt(c);
     }
     input.setAnalog(glm::clamp(analog, vec2(-1.0f), vec2(1.0f)));
+    if (!tilt) tilt = deviceTilt();
     input.setTilt(tilt);
 }
 

@@ -10,7 +10,6 @@ namespace eng {
 namespace {
 
 constexpr double kMaxCatchUpSeconds = 0.25;
-constexpr int kScratchFrames = 1024;
 
 int validBufferFrames(int frames) {
     int pow2 = 64;

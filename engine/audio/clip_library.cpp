@@ -79,7 +79,7 @@ bool ClipLibrary::loadText(std::string_view text, const std::string& source) {
     return ok;
 }
 
-ClipLibrary::~ClipLibrary() = default;  // the jthread asks its thread to stop and joins it
+ClipLibrary::~ClipLibrary() = default;  // the task stops after its clip and is waited for
 
 std::shared_ptr<const AudioClip> ClipLibrary::get(std::string_view name) {
     if (auto it = clips_.find(name); it != clips_.end()) {
@@ -95,16 +95,15 @@ std::shared_ptr<const AudioClip> ClipLibrary::get(std::string_view name) {
 }
 
 void ClipLibrary::warmInBackground(std::string_view first) {
-    if (warmer_.joinable() || allReady()) return;
+    if (warmer_.started() || allReady()) return;
     std::vector<std::shared_ptr<ClipCache::Entry>> pending;
     if (auto it = clips_.find(first); it != clips_.end() && it->second.entry) pending.push_back(it->second.entry);
     for (const auto& [name, slot] : clips_)
         if (slot.entry && !slot.entry->ready()) pending.push_back(slot.entry);
-    warmer_ = std::jthread([pending = std::move(pending)](std::stop_token stop) {
-        for (const auto& entry : pending) {
-            if (stop.stop_requested()) return;
-            entry->clip();
-        }
+    // One clip a step.
+    warmer_ = BackgroundTask([pending = std::move(pending), next = std::size_t{0}]() mutable {
+        if (next < pending.size()) pending[next++]->clip();
+        return next >= pending.size();
     });
 }
 

@@ -10,13 +10,13 @@
 #include "engine/core/log.h"
 
 #include "engine/audio/clip_cache.h"
+#include "engine/platform/task_runner.h"
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace eng {
@@ -24,7 +24,7 @@ namespace eng {
 class ClipLibrary {
 public:
     explicit ClipLibrary(Log& log) : log_(log) {}
-    ~ClipLibrary();  // stops the warming thread after the clip it is on
+    ~ClipLibrary();  // stops the warming task after the clip it is on
     ClipLibrary(const ClipLibrary&) = delete;
     ClipLibrary& operator=(const ClipLibrary&) = delete;
 
@@ -45,8 +45,9 @@ public:
     bool contains(std::string_view name) const { return clips_.find(name) != clips_.end(); }
     std::vector<std::string> names() const;  // in name order
 
-    // Synthesises every clip not yet made on a thread of its own, `first` (a name) first and the
-    // rest in name order; returns at once.
+    // Synthesises every clip not yet made as a background task (a thread of its own on the desktop,
+    // slices between frames in the browser), `first` (a name) first and the rest in name order;
+    // returns at once.
     // Later calls do nothing once it has started. A clip asked for meanwhile is made by whichever
     // thread comes first, so a first use never waits for the whole bank.
     void warmInBackground(std::string_view first = {});
@@ -64,7 +65,7 @@ private:
     std::map<std::string, Slot, std::less<>> clips_;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> missing_;  // stand-ins already reported
     bool unheard_ = false;
-    std::jthread warmer_;
+    BackgroundTask warmer_;
 };
 
 }  // namespace eng

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/log.h"
 
 namespace eng {
@@ -24,6 +28,17 @@ bool isOpenableLink(std::string_view url) {
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7f || c == '"' || c == '\'' || c == '\\' || c == '`') return false;
     return true;
+}
+
+DeviceKind thisDeviceKind() {
+#ifdef __EMSCRIPTEN__
+    const int phone = EM_ASM_INT({
+        return window.matchMedia && matchMedia('(pointer: coarse)').matches && !matchMedia('(hover: hover)').matches ? 1 : 0;
+    });
+    return phone ? DeviceKind::Phone : DeviceKind::Desktop;
+#else
+    return DeviceKind::Desktop;
+#endif
 }
 
 bool AppServices::openLink(std::string_view url) {

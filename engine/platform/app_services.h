@@ -11,6 +11,10 @@ class Log;
 
 enum class DeviceKind { Desktop, Phone };
 
+// What this device is: in the browser a phone or tablet by its touch screen without a hovering
+// pointer; a desktop otherwise.
+DeviceKind thisDeviceKind();
+
 // Whether `url` may be handed to the system's browser: http or https, a host, and no characters
 // that a launcher could read as options or controls.
 bool isOpenableLink(std::string_view url);

@@ -23,6 +23,10 @@ std::string dataDirFrom(const char* xdgDataHome, const char* home) {
 }
 
 std::string defaultDataDir() {
+#ifdef __EMSCRIPTEN__
+    // The page mounts the browser's persistent storage here before the game starts (web/shell.js).
+    return kBrowserDataDir;
+#endif
     std::string dir = dataDirFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (!dir.empty()) return dir;
     // Services and sandboxes sometimes run without $HOME; the account database still knows it.

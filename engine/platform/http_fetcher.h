@@ -70,6 +70,9 @@ public:
     // The same, abandoned as soon as `abort` says so.
     FetchReply fetch(const std::string& url, FetchAbort& abort) const;
 
+    double timeoutSeconds() const { return timeoutSeconds_; }
+    std::size_t maxBytes() const { return maxBytes_; }
+
 private:
     FetchReply fetchFile(const std::string& path) const;
     FetchReply fetchHttp(const std::string& url, FetchAbort& abort) const;

@@ -12,6 +12,7 @@
 #include "engine/platform/bounded_file.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/prefs_file.h"
+#include "engine/platform/store_persistence.h"
 
 namespace eng {
 
@@ -398,6 +399,7 @@ bool PrefsStore::save() {
     failing_ = false;
     mayWait_ = true;
     unsaved_.clear();
+    persistDataFolder();
     return true;
 }
 

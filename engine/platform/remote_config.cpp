@@ -40,10 +40,6 @@ std::string utcText(double epochSeconds) {
     return text;
 }
 
-struct RemoteConfig::Reply {
-    FetchReply fetched;
-};
-
 namespace {
 double clampedThrottle(double seconds) {
     return std::isfinite(seconds) ? std::clamp(seconds, 0.0, RemoteConfig::kMaxThrottleSeconds) : RemoteConfig::kMaxThrottleSeconds;
@@ -138,11 +134,9 @@ RemoteConfig::RemoteConfig(Log& log, RemoteConfigSettings settings, std::string 
     readKeptFile();
 }
 
-RemoteConfig::~RemoteConfig() {
-    // A fetch still under way is abandoned, not waited for: quitting never waits on a server.
-    if (abort_) abort_->abandon();
-    if (worker_.joinable()) worker_.join();
-}
+// A fetch still under way is abandoned, not waited for: quitting never waits on a server (the
+// request's destructor abandons it, then takes back its worker, which lets go at once).
+RemoteConfig::~RemoteConfig() = default;
 
 void RemoteConfig::checkDependencies(DependencyDone done) {
     const DependencyStatus status = dependencyCheck_ ? dependencyCheck_() : DependencyStatus::Available;
@@ -150,7 +144,7 @@ void RemoteConfig::checkDependencies(DependencyDone done) {
 }
 
 void RemoteConfig::fetch(double cacheExpirationSeconds, FetchDone done) {
-    if (worker_.joinable()) {  // a request is in flight: share its result
+    if (inFlight_) {  // a request is in flight: share its result
         if (done) waitingFetches_.push_back(std::move(done));
         return;
     }
@@ -178,37 +172,23 @@ void RemoteConfig::fetch(double cacheExpirationSeconds, FetchDone done) {
     lastRequestTime_ = t;
     ++requestsStarted_;
     const HttpFetcher fetcher(settings_.timeoutSeconds, kMaxDocumentBytes);
-    abort_ = std::make_unique<FetchAbort>();
-    worker_ = std::thread([this, fetcher, url = settings_.url, abort = abort_.get()] {
-        auto reply = std::make_unique<Reply>(Reply{fetcher.fetch(url, *abort)});
-        const std::lock_guard lock(mutex_);
-        reply_ = std::move(reply);
-    });
+    inFlight_ = PendingFetch::start(fetcher, settings_.url);
 }
 
-bool RemoteConfig::resultWaiting() const {
-    const std::lock_guard lock(mutex_);
-    return reply_ != nullptr;
-}
+bool RemoteConfig::resultWaiting() const { return inFlight_ && inFlight_->ready(); }
 
 void RemoteConfig::poll() {
-    std::unique_ptr<Reply> reply;
-    {
-        const std::lock_guard lock(mutex_);
-        reply = std::move(reply_);
-    }
-    if (reply) {
-        worker_.join();
-        abort_.reset();
-        finishFetch(*reply);
+    if (inFlight_ && inFlight_->ready()) {
+        const FetchReply reply = *inFlight_->take();
+        inFlight_.reset();
+        finishFetch(reply);
     }
     auto due = std::move(due_);
     due_.clear();
     for (auto& run : due) run();
 }
 
-void RemoteConfig::finishFetch(const Reply& reply) {
-    const FetchReply& r = reply.fetched;
+void RemoteConfig::finishFetch(const FetchReply& r) {
     switch (r.kind) {
         case FetchReply::Kind::Ok: {
             std::string why;

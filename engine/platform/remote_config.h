@@ -1,8 +1,8 @@
 // The remote-configuration client: boolean switches under string keys that an operator's server
 // (or a local file) sets, read by the game at its ad events. Owned by the engine context; every call
-// is made on the main thread. A fetch runs on a worker thread of its own and never blocks a frame;
-// its completion, like the dependency check's, is delivered only by poll(), so no callback ever runs
-// on the worker. Provided to the engine (engine.provide), the client is a frame service whose
+// is made on the main thread. A fetch runs as a PendingFetch (a worker thread on the desktop, the
+// browser's fetch in a page) and never blocks a frame; its completion, like the dependency check's,
+// is delivered only by poll(), so no callback ever runs on the worker. Provided to the engine (engine.provide), the client is a frame service whose
 // beginFrame polls, once per frame.
 //
 // Values live in three layers: defaults (setDefaults), fetched (the last accepted document, not yet
@@ -33,14 +33,13 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "engine/core/service.h"
+#include "engine/platform/pending_fetch.h"
 
 namespace eng {
 
@@ -127,8 +126,7 @@ public:
     bool resultWaiting() const;
 
 private:
-    struct Reply;
-    void finishFetch(const Reply& reply);
+    void finishFetch(const FetchReply& r);
     void complete(FetchStatus status, FetchFailureReason reason, std::string detail);
     void readKeptFile();
     void writeKeptFile();
@@ -148,10 +146,7 @@ private:
 
     std::vector<FetchDone> waitingFetches_;       // completions of the request in flight
     std::vector<std::function<void()>> due_;      // completions to run at the next poll
-    std::thread worker_;
-    std::unique_ptr<FetchAbort> abort_;           // lets the destructor abandon the request in flight
-    mutable std::mutex mutex_;                    // guards reply_
-    std::unique_ptr<Reply> reply_;                // set by the worker, taken by poll()
+    std::optional<PendingFetch> inFlight_;        // the request, until poll() has taken its reply
 };
 
 }  // namespace eng

@@ -6,7 +6,7 @@
 
 #include "engine/render/gl_mesh.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 #include <glm/glm.hpp>
 
 #include <cstdint>

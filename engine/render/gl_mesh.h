@@ -4,7 +4,7 @@
 
 #include "engine/render/mesh_data.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include <vector>
 

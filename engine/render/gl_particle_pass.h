@@ -6,7 +6,7 @@
 #include "engine/render/gl_shader_program.h"
 #include "engine/render/particle_batch.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 #include <glm/glm.hpp>
 
 namespace eng {

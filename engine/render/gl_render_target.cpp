@@ -66,7 +66,7 @@ bool GlRenderTarget::create(Kind kind, glm::ivec2 size, int samples) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture_, 0);
-            glDrawBuffer(GL_NONE);
+            gl::drawNoColour();
             glReadBuffer(GL_NONE);
             break;
         }

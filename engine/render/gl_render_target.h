@@ -2,7 +2,7 @@
 // captures; or multisampled, resolved at the end of the frame) or the sun's shadow map.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 #include <glm/glm.hpp>
 
 #include <utility>

@@ -31,7 +31,7 @@ GlRenderer::GlRenderer(Log& log, Quality quality) : Renderer(log), pendingQualit
     softwareRasteriser_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
                           name.find("Software Rasterizer") != std::string::npos;
     if (!softwareRasteriser_ &&
-        (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") || epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")))
+        (gl::hasExtension("GL_EXT_texture_filter_anisotropic") || gl::hasExtension("GL_ARB_texture_filter_anisotropic")))
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
     glGenVertexArrays(1, &emptyVao_);
     // Capacities a busy frame reaches; past them the vectors grow once and keep the space.

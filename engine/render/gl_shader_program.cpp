@@ -29,7 +29,7 @@ std::string infoLog(GLuint object, bool isProgram) {
 }
 
 GLuint compile(GLenum stage, std::string_view defines, std::string_view body, std::string& error) {
-    const std::string source = std::string(kGlslHeader) + std::string(defines) + "\n" + std::string(body);
+    const std::string source = std::string(gl::shaderHeader()) + std::string(defines) + "\n" + std::string(body);
     const GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);

@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-// GLSL sources of the GL renderer's programs. The renderer prepends kGlslHeader and a few
+// GLSL sources of the GL renderer's programs. The renderer prepends gl::shaderHeader() and a few
 // #define lines (SHADOW_TAPS for the lit program; INSTANCED for the lit and shadow programs of
 // instanced draws, which read the model matrix per copy from attributes 4..7) to each.
 #pragma once
@@ -6,8 +6,6 @@
 #include <string_view>
 
 namespace eng {
-
-inline constexpr std::string_view kGlslHeader = "#version 330 core\n";
 
 // Vertex streams of every mesh, bound to these locations.
 inline constexpr std::string_view kLitVertex = R"(

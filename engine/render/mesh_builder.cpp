@@ -9,6 +9,14 @@ MeshData buildMeshData(const MeshDesc& desc, std::string& error) {
     if (desc.kind == "box") return makeBox(desc.size);
     if (desc.kind == "cylinder") return makeCylinder(desc.radius, desc.height, desc.segments);
     if (desc.kind == "sphere") return makeSphere(desc.radius, desc.rings, desc.segments);
+    if (desc.kind == "lathe" && desc.profile.size() >= 2) {
+        LatheDef def;
+        def.profile = desc.profile;
+        def.segments = desc.segments;
+        def.jitter = desc.jitter;
+        def.seed = static_cast<uint32_t>(desc.seed);
+        return makeLathe(def);
+    }
     if (desc.kind == "cloud") {
         CloudPuffDef def;
         def.radius = desc.radius;

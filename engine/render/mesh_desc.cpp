@@ -14,6 +14,8 @@ std::string MeshDesc::key() const {
     for (const auto& p : path) k << p.x << ',' << p.y << ',' << p.z << ';';
     k << '|';
     for (float b : bank) k << b << ';';
+    k << '|' << jitter << '|';
+    for (const auto& p : profile) k << p.x << ',' << p.y << ';';
     return k.str();
 }
 
@@ -23,6 +25,8 @@ void MeshDesc::check(const MeshDesc& d, const std::string& where) {
     checkRange(where + "/lobes", d.lobes, kMinLobes, kMaxLobes);
     checkRange(where + "/lobeSegments", d.lobeSegments, kMinSegments, kMaxSegments);
     checkRange(where + "/path", d.path.size(), 0, kMaxPathPoints);
+    checkRange(where + "/profile", d.profile.size(), 0, kMaxProfilePoints);
+    checkRange(where + "/jitter", d.jitter, 0, kMaxJitter);
     checkRange(where + "/bank", d.bank.size(), 0, static_cast<double>(std::max<size_t>(d.path.size(), 1)));
 }
 

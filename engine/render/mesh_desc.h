@@ -10,18 +10,20 @@
 namespace eng {
 
 struct MeshDesc {
-    std::string kind = "box";        // "box", "cylinder", "sphere", "ribbon" or "cloud"
+    std::string kind = "box";        // "box", "cylinder", "sphere", "lathe", "ribbon" or "cloud"
     vec3 size{1.0f};                 // box edges, metres
     float radius = 0.5f;             // cylinder, sphere, cloud
     float height = 1.0f;             // cylinder
-    int segments = 24;               // cylinder, sphere; kMinSegments to kMaxSegments
+    int segments = 24;               // cylinder, sphere, lathe; kMinSegments to kMaxSegments
     int rings = 12;                  // sphere; kMinRings to kMaxRings
     std::vector<vec3> path;          // ribbon centre line, metres; at most kMaxPathPoints
     std::vector<float> bank;         // ribbon roll per path point, degrees; at most one per point
     float width = 8.0f;              // ribbon
     float thickness = 0.6f;          // ribbon
     float uvScale = 0.1f;            // ribbon texture repeats per metre
-    int seed = 1;                    // cloud lobes
+    std::vector<vec2> profile;       // lathe: (radius, height) points from the bottom up, metres; 2 to kMaxProfilePoints
+    float jitter = 0.0f;             // lathe: share by which each point's radius varies, 0 to kMaxJitter
+    int seed = 1;                    // cloud lobes, lathe jitter
     int lobes = 5;                   // cloud: spheres merged into it; kMinLobes to kMaxLobes
     int lobeSegments = 12;           // cloud: segments round each lobe; kMinSegments to kMaxSegments
     float flatten = 0.6f;            // cloud: height over width, below 1 squashed, above 1 stretched
@@ -38,6 +40,8 @@ struct MeshDesc {
             .field("width", &MeshDesc::width)
             .field("thickness", &MeshDesc::thickness)
             .field("uvScale", &MeshDesc::uvScale)
+            .field("profile", &MeshDesc::profile)
+            .field("jitter", &MeshDesc::jitter)
             .field("seed", &MeshDesc::seed)
             .field("lobes", &MeshDesc::lobes)
             .field("lobeSegments", &MeshDesc::lobeSegments)
@@ -52,6 +56,8 @@ struct MeshDesc {
     static constexpr int kMinRings = 2, kMaxRings = 256;
     static constexpr int kMinLobes = 1, kMaxLobes = 32;
     static constexpr int kMaxPathPoints = 10000;
+    static constexpr int kMaxProfilePoints = 64;
+    static constexpr float kMaxJitter = 0.5f;
     // A count outside its range is a DataError at its key (called by readRecord).
     static void check(const MeshDesc& d, const std::string& where);
 };

@@ -171,6 +171,75 @@ MeshData makeCloudPuff(const CloudPuffDef& def) {
     return m;
 }
 
+MeshData makeLathe(const LatheDef& def) {
+    std::vector<glm::vec2> profile = def.profile;
+    if (profile.size() < 2) profile = {{0.5f, -0.5f}, {0.5f, 0.5f}};
+    for (glm::vec2& p : profile) p.x = std::max(p.x, 0.0f);
+    const int segments = std::max(def.segments, 3);
+    const float jitter = std::clamp(def.jitter, 0.0f, 0.5f);
+    const size_t rings = profile.size();
+    const bool ring = glm::length(profile.front() - profile.back()) < kMinSize;
+    uint32_t state = def.seed * 2654435761u + 7u;
+    auto next = [&state] {  // the same LCG as the cloud puffs: equal solids on every platform
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1u << 24);
+    };
+    // Every ring point's radius factor, drawn ring by ring; a ring's last column is its first.
+    std::vector<float> factor(rings * segments, 1.0f);
+    if (jitter > 0.0f)
+        for (float& f : factor) f = 1.0f + jitter * (2.0f * next() - 1.0f);
+    if (ring)
+        for (int i = 0; i < segments; ++i) factor[(rings - 1) * segments + i] = factor[i];
+    auto point = [&](size_t k, int i) {
+        const float a = float(i) / segments * glm::two_pi<float>();
+        const float r = profile[k].x * factor[k * segments + i % segments];
+        return glm::vec3(r * std::sin(a), profile[k].y, r * std::cos(a));
+    };
+
+    MeshData m;
+    m.name = "lathe";
+    const AtlasCell side{{0.01f, 0.01f}, {0.98f, 0.64f}};
+    const AtlasCell caps[2] = {{{0.01f, 0.67f}, {0.47f, 0.32f}}, {{0.52f, 0.67f}, {0.47f, 0.32f}}};
+    auto addFacet = [&m](const glm::vec3 (&p)[3], const glm::vec2 (&uv)[3], AtlasCell cell) {
+        const glm::vec3 n = glm::cross(p[1] - p[0], p[2] - p[0]);
+        if (glm::length(n) < 1e-9f) return;  // a facet that meets the axis in a point
+        const uint32_t base = vertexCount(m);
+        for (int v = 0; v < 3; ++v) addVertex(m, p[v], glm::normalize(n), uv[v], cell.at(uv[v]));
+        addTriangle(m, base, base + 1, base + 2);
+    };
+    for (size_t k = 0; k + 1 < rings; ++k) {
+        const float v0 = float(k) / float(rings - 1), v1 = float(k + 1) / float(rings - 1);
+        for (int i = 0; i < segments; ++i) {
+            const float u0 = float(i) / segments, u1 = float(i + 1) / segments;
+            // Angle then profile order winds the facet outward (the solid lies towards the axis).
+            const glm::vec3 a = point(k, i), b = point(k, i + 1), c = point(k + 1, i + 1), d = point(k + 1, i);
+            addFacet({a, b, c}, {glm::vec2(u0, v0), glm::vec2(u1, v0), glm::vec2(u1, v1)}, side);
+            addFacet({a, c, d}, {glm::vec2(u0, v0), glm::vec2(u1, v1), glm::vec2(u0, v1)}, side);
+        }
+    }
+    for (int end = 0; end < 2 && !ring; ++end) {
+        const size_t k = end == 0 ? 0 : rings - 1;
+        if (profile[k].x < kMinSize) continue;
+        const glm::vec3 centre(0.0f, profile[k].y, 0.0f);
+        auto disc = [&](int i) {
+            const float a = float(i) / segments * glm::two_pi<float>();
+            return glm::vec2(0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a));
+        };
+        for (int i = 0; i < segments; ++i) {
+            // The bottom cap looks down, the top one up.
+            if (end == 0) addFacet({centre, point(k, i + 1), point(k, i)}, {glm::vec2(0.5f), disc(i + 1), disc(i)}, caps[end]);
+            else addFacet({centre, point(k, i), point(k, i + 1)}, {glm::vec2(0.5f), disc(i), disc(i + 1)}, caps[end]);
+        }
+    }
+    if (m.indices.empty() && !def.profile.empty()) {  // a profile on the axis alone, or a point
+        LatheDef fallback = def;
+        fallback.profile.clear();
+        return makeLathe(fallback);
+    }
+    closeSlot(m, 0);
+    return m;
+}
+
 namespace {
 
 struct RibbonFrame {

@@ -1,5 +1,6 @@
-// Procedural primitives built on the CPU: boxes, cylinders, spheres, cloud puffs and ribbons
-// extruded along a banked path (track pieces). Free functions; the caller owns the result.
+// Procedural primitives built on the CPU: boxes, cylinders, spheres, cloud puffs, lathed solids
+// (a profile turned about the vertical axis: rocks, spires, domes) and ribbons extruded along a
+// banked path (track pieces). Free functions; the caller owns the result.
 // Every primitive fills normals, uv0 (0..1 per face unless said) and non-overlapping uv1 in 0..1.
 #pragma once
 
@@ -30,6 +31,21 @@ struct CloudPuffDef {
 
 // A cloud: several overlapping spheres merged into one mesh with one slot.
 MeshData makeCloudPuff(const CloudPuffDef& def);
+
+struct LatheDef {
+    std::vector<glm::vec2> profile;  // (radius, height) in metres, walked from the bottom up the outside:
+                                     // the solid lies towards the axis. A first or last point off the
+                                     // axis is closed by a flat cap; a profile that ends where it began
+                                     // is a ring and takes no caps
+    int segments = 12;               // round the axis, at least 3
+    float jitter = 0.0f;             // each ring point's radius varies by up to this share, 0..0.5 (rocks)
+    uint32_t seed = 1;               // picks the jitter; equal seeds give equal solids
+};
+
+// A lathed solid with flat-shaded faces (one normal per triangle, so few segments read as facets).
+// Fewer than two profile points, or a profile on the axis alone, give a 1 m cylinder rather than
+// nothing, so callers never draw an empty mesh. One slot.
+MeshData makeLathe(const LatheDef& def);
 
 // Material slots of a ribbon, so that the road and its edges can take different materials.
 enum RibbonSlot : uint32_t { kRibbonTop = 0, kRibbonSides = 1, kRibbonBottom = 2 };

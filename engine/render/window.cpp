@@ -1,6 +1,6 @@
 #include "engine/render/window.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,10 +28,17 @@ Window::Created Window::create(const WindowDef& def, Log& log) {
         out.error = "cannot open a window (" + sdlError() + "): " + kHeadlessHint;
         return out;
     }
+#ifdef __EMSCRIPTEN__
+    // OpenGL ES 3.0 is WebGL 2 in the page's canvas.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -56,6 +63,13 @@ Window::Created Window::create(const WindowDef& def, Log& log) {
         return out;  // the destructor of `win` releases the video subsystem
     }
     win->context_ = SDL_GL_CreateContext(win->window_);
+#ifdef __EMSCRIPTEN__
+    if (!win->context_) {
+        out.error = "WebGL 2 is needed but this browser offers no such context (" + sdlError() +
+                    "): use a current browser with hardware acceleration or WebGL enabled";
+        return out;
+    }
+#else
     if (!win->context_ || epoxy_gl_version() < 33) {
         out.error = "OpenGL 3.3 core is needed but the driver offers " +
                     (win->context_ ? "only " + std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10)
@@ -64,6 +78,7 @@ Window::Created Window::create(const WindowDef& def, Log& log) {
                     "or pass --headless";
         return out;
     }
+#endif
     SDL_GL_MakeCurrent(win->window_, win->context_);
     log.info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

@@ -1,6 +1,7 @@
-// The game window with its OpenGL 3.3 core context (SDL2 + libepoxy). Owned by the app, made
-// before the GL renderer and the UI, which draw into its back buffer; present() shows a frame.
-// The UI layer reads sdlWindow(), glContext() and kGlslVersion to start its back ends.
+// The game window with its OpenGL 3.3 core context (SDL2 + libepoxy), or in the browser the page's
+// canvas with WebGL 2. Owned by the app, made before the GL renderer and the UI, which draw into its
+// back buffer; present() shows a frame.
+// The UI layer reads sdlWindow() and glContext() to start its back ends.
 #pragma once
 
 #include "engine/core/log.h"
@@ -31,8 +32,6 @@ public:
         std::unique_ptr<Window> window;  // null on failure
         std::string error;               // why, and what to do about it (no display, no GL 3.3)
     };
-
-    static constexpr const char* kGlslVersion = "#version 330 core";
 
     // Opens the window and makes its context current. Never aborts: failures come back in `error`.
     static Created create(const WindowDef& def, Log& log);

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include "engine/core/engine.h"
 #include "engine/render/render_system.h"
@@ -87,7 +87,7 @@ bool UiSystem::attachWindow(SDL_Window* window, void* glContext) {
         imgui_ = nullptr;
         return false;
     }
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplOpenGL3_Init(gl::shaderVersion())) {
         engine_.log().error("ui: Dear ImGui's OpenGL 3 back end did not start; the UI is not drawn");
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext(imgui_);
@@ -97,12 +97,15 @@ bool UiSystem::attachWindow(SDL_Window* window, void* glContext) {
     window_ = window;
     // The glyphs take tens of milliseconds to rasterise and nothing needs them before the first
     // UI frame, so they are made while the rest of the engine starts.
-    fontBake_ = std::thread([atlas = io.Fonts] { atlas->Build(); });
+    fontBake_ = BackgroundTask([atlas = io.Fonts] {
+        atlas->Build();
+        return true;
+    });
     return true;
 }
 
 void UiSystem::awaitFonts() {
-    if (fontBake_.joinable()) fontBake_.join();
+    fontBake_.finish();
 }
 
 void UiSystem::uploadFontAtlas() {
@@ -110,6 +113,11 @@ void UiSystem::uploadFontAtlas() {
     // times the coverage it holds). It is handed a one-texel stand-in to make its own texture from,
     // which is then replaced by a one-channel texture that reads as white with the coverage as alpha.
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    if (!gl::hasTextureSwizzle()) {
+        // WebGL has no swizzles to read one channel as white with alpha: the back end's RGBA it is.
+        ImGui_ImplOpenGL3_NewFrame();
+        return;
+    }
     unsigned char* alpha = nullptr;
     int width = 0, height = 0;
     atlas.GetTexDataAsAlpha8(&alpha, &width, &height);
@@ -127,8 +135,10 @@ void UiSystem::uploadFontAtlas() {
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
@@ -157,6 +167,25 @@ bool UiSystem::handleEvent(const SDL_Event& e) {
         ImGui_ImplSDL2_ProcessEvent(&e);
     }
     switch (e.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // SDL makes the mouse of the finger that comes down while no other is (its mouse events
+            // follow); every other finger is a pointer of its own.
+            const int64_t id = e.tfinger.fingerId;
+            if (e.type == SDL_FINGERDOWN && !mouseFinger_) mouseFinger_ = id;
+            if (mouseFinger_ == id) {
+                if (e.type == SDL_FINGERUP) mouseFinger_.reset();
+                return false;
+            }
+            const vec2 at(e.tfinger.x * screen_.x, e.tfinger.y * screen_.y);
+            const auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                              : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                                       : PointerEvent::Kind::Move;
+            // Never zero, the mouse's id.
+            queuePointer({kind, at, id == 0 ? -1 : id});
+            return false;
+        }
         case SDL_MOUSEMOTION:
             queuePointer({PointerEvent::Kind::Move, vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
             return false;
@@ -296,6 +325,7 @@ void UiSystem::forget(Selectable& s) {
 
 void UiSystem::release(Selectable& s) {
     if (pressed_ == &s) pressed_ = nullptr;
+    std::erase_if(fingerPresses_, [&](const auto& f) { return f.second == &s; });
     if (hovered_ == &s) hovered_ = nullptr;
     if (focus_ == &s) focus_ = nullptr;
     if (open_ == &s) open_ = nullptr;
@@ -354,7 +384,39 @@ bool UiSystem::overlayKeys() {
     return false;
 }
 
+void UiSystem::fingerPointer(const PointerEvent& e) {
+    // A further finger presses and lets go of what it touches (the driving buttons); menus, lists
+    // and hovering follow the first finger only.
+    const auto held = std::find_if(fingerPresses_.begin(), fingerPresses_.end(), [&](const auto& f) { return f.first == e.finger; });
+    if (e.kind == PointerEvent::Kind::Move) {
+        if (held != fingerPresses_.end() && held->second->usable())
+            if (const UiNode* n = nodeOf(*held->second))
+                engine_.guard(*held->second, "pointerDrag", [&] { held->second->pointerDrag(e.position, n->placed.box); });
+        return;
+    }
+    if (e.kind == PointerEvent::Kind::Down) {
+        if (openDropdown()) return;
+        if (Selectable* s = selectableAt(e.position)) {
+            fingerPresses_.emplace_back(e.finger, s);
+            const UiBox box = nodeOf(*s)->placed.box;
+            engine_.guard(*s, "pointerDown", [&] { s->pointerDown(e.position, box); });
+        }
+        return;
+    }
+    if (held == fingerPresses_.end()) return;
+    Selectable* was = held->second;
+    fingerPresses_.erase(held);
+    if (was->usable()) {
+        const bool over = selectableAt(e.position) == was;
+        engine_.guard(*was, "click", [&] { was->pointerRelease(over); });
+    }
+}
+
 void UiSystem::pointer(const PointerEvent& e) {
+    if (e.finger != 0) {
+        fingerPointer(e);
+        return;
+    }
     pointerAt_ = e.position;
     if (e.kind == PointerEvent::Kind::Move) {
         hovered_ = selectableAt(e.position);
@@ -508,7 +570,8 @@ void UiSystem::draw() {
             f.scale = n.placed.fontScale();
             auto* s = dynamic_cast<Selectable*>(w);
             f.hovered = s && s == hovered_ && s->usable();
-            f.pressed = s && s == pressed_ && s->usable();
+            f.pressed = s && s->usable() &&
+                        (s == pressed_ || std::any_of(fingerPresses_.begin(), fingerPresses_.end(), [&](const auto& p) { return p.second == s; }));
             f.focused = s && s == focus_ && focusVisible_;
             engine_.guard(*w, "draw", [&] { w->draw(painter, f); });
             if (f.focused) {

@@ -9,16 +9,17 @@
 //   ... for each SDL event: ui.handleEvent(event);
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unordered_set>
 #include <vector>
 
 
 #include "engine/core/service.h"
+#include "engine/platform/task_runner.h"
 #include "engine/ui/ui_fonts.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_overlay.h"
@@ -50,6 +51,9 @@ struct PointerEvent {
     enum class Kind { Down, Move, Up };
     Kind kind = Kind::Move;
     vec2 position{0.0f};
+    // 0: the mouse, which is also the first finger on a touch screen (SDL's touch-to-mouse events);
+    // another value: a further finger held at the same time (throttle and steering at once).
+    int64_t finger = 0;
 };
 
 // One laid-out object of a canvas tree, in drawing order. Valid until objects are next destroyed.
@@ -147,6 +151,7 @@ public:
 
 private:
     void pointer(const PointerEvent& e);
+    void fingerPointer(const PointerEvent& e);  // a finger besides the first
     bool overlayTakes(vec2 at) const;           // a press at `at` belongs to an overlay
     bool overlayHolding() const;                // an overlay's press is under way
     bool overlayPointer(const PointerEvent& e); // hands `e` to the overlays first; true when one took it
@@ -165,13 +170,15 @@ private:
     UiSystemDef def_;
     UiTheme theme_;
     UiFonts fonts_;
-    std::thread fontBake_;  // rasterises the atlas; nothing touches ImGui until it is joined
+    BackgroundTask fontBake_;  // rasterises the atlas; nothing touches ImGui until it has finished
     unsigned fontTexture_ = 0;  // GL name of the atlas: one byte a texel, not the back end's four
     vec2 screen_;
     std::vector<UiNode> nodes_;
     std::unordered_set<Selectable*> known_;  // every widget that holds a pointer back to this service
     std::vector<PointerEvent> pointerQueue_;
-    Selectable* pressed_ = nullptr;
+    Selectable* pressed_ = nullptr;  // by the mouse or the first finger
+    std::vector<std::pair<int64_t, Selectable*>> fingerPresses_;  // by further fingers, with their ids
+    std::optional<int64_t> mouseFinger_;  // the finger SDL turns into the mouse, while it is down
     Selectable* hovered_ = nullptr;
     Selectable* focus_ = nullptr;
     Dropdown* open_ = nullptr;

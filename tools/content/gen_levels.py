@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes one level content template per layout of levels.json: assets/templates/<name>Data.json,
-and the templates of the things a level places (pieces.py): coins, pickups, hurdles, road, scenery.
+and the templates of the things a level places (pieces.py): coins, pickups, hurdles, road, scenery
+(the scenery tiles of every level's look: scenery_tiles.py).
 
 A layout is a list of track pieces walked from the one start point (the vehicle's spawn, facing
 +Z). Each piece becomes road (one banked ribbon per continuous stretch, drawn and driven on as the
@@ -29,6 +30,7 @@ import os
 
 import level_scenery
 import pieces
+import scenery_tiles
 from content_io import Output, generated_note
 from pieces import inst
 
@@ -473,6 +475,8 @@ if __name__ == "__main__":
     note = generated_note("gen_levels.py", "pieces.py")
     for tname, template in pieces.templates().items():
         out.write(os.path.join(opts.out, tname + ".json"), {"comment": note, **template})
+    for tname, template in scenery_tiles.templates().items():
+        out.write(os.path.join(opts.out, tname + ".json"), {"comment": generated_note("gen_levels.py", "scenery_tiles.py"), **template})
     for level, record in enumerate(data["records"]):
         template, coins = build(record["name"], data["layouts"][record["name"]], level, len(data["records"]))
         if coins != record["total_Coins"]:

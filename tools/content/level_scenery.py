@@ -1,6 +1,7 @@
 """What a level shows around its track and how it is lit, from level_scenery.json: the lightmapped
-scenery tiles (TileIsland, TileTower, TileArch) placed beside and below the road, and the level's
-look, a LevelLook component that sets the level scene's RenderSettings when the level starts.
+scenery tiles placed beside and below the road, of the one set of kinds that goes with the level's
+look (scenery_tiles.py: ice floes for the icy noon, mesas for the desert), and the level's look, a
+LevelLook component that sets the level scene's RenderSettings when the level starts.
 
 Tiles are drawn every frame on a software renderer, so a level places a handful of them, each a
 few meshes. A tile must never stand on, over or beside the road where the drive camera would look
@@ -13,10 +14,11 @@ import json
 import math
 import os
 
+import scenery_tiles
 from pieces import heading_right, inst, r3
 
 CLEAR = 20.0     # metres from the road's edge to a tile's footprint, beyond a moving platform's reach
-DROP = 6.0       # metres from the lowest road near a tile down to the tile's top
+DROP = 7.5       # metres from the lowest road near a tile down to its top: below what stands under the road
 NEAR = 80.0      # metres around a tile within which the road sets how low it stands
 EXTRA = 6.0      # metres a tile stands beyond the nearest place that would be clear
 PUSH = 5.0       # metres a tile moves outward per try
@@ -24,13 +26,12 @@ TRIES = 40
 SPACING = 4.0    # metres kept between two tiles' footprints
 RUNOFF = 61.0    # metres past the road's end that the runoff and its wall reach (as gen_levels builds them)
 
-# Per kind: template, footprint radius (metres around its origin, any yaw), height of its top and
-# turn (degrees) added to the road's heading: an arch shows its opening to the road.
-KINDS = {
-    "island": ("TileIsland", 14.5, 7.0, 0.0),
-    "tower": ("TileTower", 4.5, 45.5, 0.0),
-    "arch": ("TileArch", 11.2, 27.0, 90.0),
-}
+
+def kind_of(kind):
+    """Template, footprint radius (metres around its origin, any yaw), height of its top and turn
+    (degrees) added to the road's heading of a kind of tile."""
+    reach, top = scenery_tiles.extent(kind)
+    return scenery_tiles.template_name(kind), reach, top, float(scenery_tiles.KINDS[kind][2])
 
 
 def corridor(wk, width):
@@ -76,7 +77,7 @@ def tiles(wk, width, spec, level):
     path = [p for p, _ in wk.path]
     placed, objs = [], []
     for k, (kind, at, side, scale) in enumerate(spec):
-        template, radius, top, turn = KINDS[kind]
+        template, radius, top, turn = kind_of(kind)
         reach = radius * scale
         p, yaw = point_at(path, at)
         centre = None
@@ -96,7 +97,7 @@ def tiles(wk, width, spec, level):
         near = [q[1] for q, r in road if flat_distance(centre, q) < reach + r + NEAR]
         centre[1] = min(near or [p[1]]) - DROP - top * scale
         placed.append((centre, reach))
-        heading = math.degrees(yaw) + turn + (k * 37 % 60 if kind != "arch" else 0)
+        heading = math.degrees(yaw) + turn + (k * 37 % 60 if not turn else 0)
         objs.append(inst(template, f"Tile{k}", centre, [0, round(heading, 1), 0], scale=scale))
     return objs
 
@@ -117,13 +118,30 @@ def look(spec):
 _SPECS = None
 
 
-def level_children(level, wk, width):
-    """The children a level's content template takes from level_scenery.json: its tiles and its look."""
+def specs():
+    """level_scenery.json's levels, checked once: each level shows one set of kinds of its own, and
+    only kinds of that set."""
     global _SPECS
     if _SPECS is None:
         _SPECS = json.load(open(os.path.join(os.path.dirname(__file__), "level_scenery.json")))["levels"]
-    if level not in _SPECS:
+        owner = {}
+        for level, spec in _SPECS.items():
+            chosen = spec.get("scenery")
+            if chosen not in scenery_tiles.SETS:
+                raise SystemExit(f"{level}: scenery '{chosen}' is not one of {', '.join(scenery_tiles.SETS)}")
+            if chosen in owner:
+                raise SystemExit(f"{level}: scenery '{chosen}' is already {owner[chosen]}'s")
+            owner[chosen] = level
+            for kind, *_ in spec["tiles"]:
+                if kind not in scenery_tiles.SETS[chosen]:
+                    raise SystemExit(f"{level}: tile kind '{kind}' is not of its scenery '{chosen}'")
+    return _SPECS
+
+
+def level_children(level, wk, width):
+    """The children a level's content template takes from level_scenery.json: its tiles and its look."""
+    if level not in specs():
         raise SystemExit(f"{level}: level_scenery.json has no entry for it")
-    spec = _SPECS[level]
+    spec = specs()[level]
     return [{"name": "SceneryTiles", "children": tiles(wk, width, spec["tiles"], level)},
             {"name": "Look", "components": [look(spec["look"])]}]

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -68,6 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Primitive{"cylinder", [] { return eng::makeCylinder(1.5f, 2.0f, 16); }, true},
                     Primitive{"sphere", [] { return eng::makeSphere(2.0f, 8, 12); }, true},
                     Primitive{"cloud", [] { return eng::makeCloudPuff({}); }, false},
+                    Primitive{"lathe frustum", [] { return eng::makeLathe({{{2, -1}, {1, 1}}, 8}); }, true},
+                    Primitive{"lathe terraced rock", [] {
+                                  return eng::makeLathe({{{3, 0}, {3, 2}, {2, 2}, {2, 4}, {0.5f, 5}, {0, 5.5f}}, 7, 0.3f, 5});
+                              }, false},
+                    Primitive{"lathe ring", [] { return eng::makeLathe({{{7, 0}, {9, 0}, {9, 1}, {7, 1}, {7, 0}}, 12, 0.2f}); }, false},
                     Primitive{"ribbon", [] {
                                   eng::RibbonDef d;
                                   d.path = {{0, 0, 0}, {0, 0, -10}, {5, 1, -18}, {12, 2, -20}};
@@ -117,6 +123,52 @@ TEST(ProceduralMesh, TooFewSegmentsAndZeroSizesAreClampedToValidMeshes) {
     EXPECT_EQ(eng::validateMeshData(eng::makeSphere(0.0f, 0, 0)), "");
     EXPECT_EQ(eng::validateMeshData(eng::makeBox({0, 0, 0})), "");
     for (const glm::vec3& n : eng::makeBox({0, 0, 0}).normals) EXPECT_NEAR(glm::length(n), 1.0f, 1e-6f);
+}
+
+TEST(ProceduralMesh, LatheCapsItsEndsOffTheAxisAndNoneOfARing) {
+    struct Case {
+        const char* name;
+        eng::LatheDef def;
+        size_t triangles;
+        glm::vec3 min, max;
+    };
+    const Case cases[] = {
+        {"frustum: sides and two caps", {{{2, -1}, {1, 1}}, 8}, 8 * 2 + 8 * 2, {-2, -1, -2}, {2, 1, 2}},
+        {"cone: a point on top needs no cap", {{{1, 0}, {0, 3}}, 4}, 4 + 4, {-1, 0, -1}, {1, 3, 1}},
+        {"spindle: both ends on the axis", {{{0, 0}, {1, 1}, {0, 2}}, 4}, 4 * 2, {-1, 0, -1}, {1, 2, 1}},
+        {"ring: the profile closes on itself", {{{7, 0}, {9, 0}, {9, 1}, {7, 1}, {7, 0}}, 8}, 4 * 8 * 2, {-9, 0, -9}, {9, 1, 9}},
+        {"too short a profile: a 1 m cylinder", {{{3, 0}}, 4}, 4 * 4, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        {"a profile on the axis alone: the same", {{{0, 0}, {0, 3}}, 4}, 4 * 4, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        {"a point twice: the same", {{{2, 1}, {2, 1}}, 4}, 4 * 4, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MeshData m = eng::makeLathe(c.def);
+        EXPECT_EQ(m.indices.size(), 3 * c.triangles);
+        EXPECT_EQ(m.positions.size(), m.indices.size()) << "flat shaded: every facet has its own corners";
+        const eng::MeshBounds b = eng::computeBounds(m);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(b.min[axis], c.min[axis], 0.05f) << "axis " << axis;
+            EXPECT_NEAR(b.max[axis], c.max[axis], 0.05f) << "axis " << axis;
+        }
+    }
+}
+
+TEST(ProceduralMesh, LatheJitterMovesRadiiWithinItsShareRepeatablyForASeed) {
+    auto rock = [](uint32_t seed, float jitter) { return eng::makeLathe({{{4, 0}, {4, 2}, {0, 3}}, 9, jitter, seed}); };
+    const MeshData a = rock(2, 0.25f), b = rock(2, 0.25f), c = rock(3, 0.25f), wild = rock(2, 5.0f);
+    EXPECT_EQ(a.positions, b.positions);
+    EXPECT_NE(a.positions, c.positions);
+    float least = 1e9f, most = 0.0f;
+    for (const glm::vec3& p : a.positions) {
+        const float r = std::hypot(p.x, p.z);
+        if (p.y < 2.5f && r > 1e-3f) least = std::min(least, r), most = std::max(most, r);
+        EXPECT_TRUE(p.y == 0.0f || p.y == 2.0f || p.y == 3.0f) << "jitter leaves the heights";
+    }
+    EXPECT_GE(least, 4.0f * 0.75f - 1e-4f);
+    EXPECT_LE(most, 4.0f * 1.25f + 1e-4f);
+    EXPECT_GT(most - least, 0.5f) << "a rock, not a cylinder";
+    for (const glm::vec3& p : wild.positions) EXPECT_LE(std::hypot(p.x, p.z), 4.0f * 1.5f + 1e-4f) << "jitter is clamped to half";
 }
 
 TEST(ProceduralMesh, CloudPuffIsRepeatableForASeed) {

@@ -12,6 +12,9 @@ namespace {
 // Counts that size a mesh, and texture names that would open files outside the assets, are refused
 // at their key with the range or the reason.
 TEST(MeshDescData, CountsAndTextureNamesOutOfBoundsAreErrorsAtTheirKey) {
+    std::string longProfile = R"({"kind": "lathe", "profile": [[1, 0])";
+    for (int i = 1; i < 65; ++i) longProfile += ", [1, " + std::to_string(i) + "]";
+    longProfile += "]}";
     const struct {
         const char* name;
         const char* mesh;
@@ -26,6 +29,9 @@ TEST(MeshDescData, CountsAndTextureNamesOutOfBoundsAreErrorsAtTheirKey) {
         {"negative rings", R"({"kind": "sphere", "rings": -5})", "{}", "/mesh/rings", "allowed 2 to 256"},
         {"more banks than points", R"({"kind": "ribbon", "path": [[0, 0, 0], [0, 0, 1]], "bank": [1, 2, 3]})", "{}", "/mesh/bank",
          "allowed 0 to 2"},
+        {"a lathe's jitter past half", R"({"kind": "lathe", "profile": [[1, 0], [0, 1]], "jitter": 0.8})", "{}", "/mesh/jitter",
+         "allowed 0 to 0.5"},
+        {"a lathe's profile of 65 points", longProfile.c_str(), "{}", "/mesh/profile", "allowed 0 to 64"},
         {"a radius beyond a float", R"({"kind": "sphere", "radius": 1e300})", "{}", "/mesh/radius", "out of range"},
         {"a texture up and out", "{}", R"({"texture": "../../etc/passwd"})", "/material/texture", "(a '..' step out of its folder)"},
         {"a texture by absolute path", "{}", R"({"texture": "/etc/passwd"})", "/material/texture", "(an absolute path)"},

@@ -315,3 +315,54 @@ TEST_F(UiInput, HidingOrDestroyingWidgetsInUseClearsTheirState) {
 }
 
 }  // namespace
+
+namespace {
+
+// A finger as SDL reports it: normalised to the window, with the mouse events SDL makes of the
+// finger that came down while no other was.
+SDL_Event fingerEvent(Uint32 type, SDL_FingerID id, vec2 at, vec2 screen) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = at.x / screen.x;
+    e.tfinger.y = at.y / screen.y;
+    return e;
+}
+
+SDL_Event mouseButton(Uint32 type, vec2 at) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(at.x);
+    e.button.y = static_cast<int>(at.y);
+    return e;
+}
+
+// Two thumbs at once: the first finger arrives as SDL's mouse, the second as a pointer of its own,
+// so one button is held while another is pressed and let go.
+TEST_F(UiInput, ASecondFingerPressesAnotherButtonWhileTheFirstHoldsOne) {
+    const vec2 screen = ui.screenSize(), pause = centre("Canvas/Hud/Pause"), resume = centre("Canvas/Panel/Resume");
+    ui.handleEvent(fingerEvent(SDL_FINGERDOWN, 7, pause, screen));
+    ui.handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, pause));
+    ui.handleEvent(fingerEvent(SDL_FINGERDOWN, 9, resume, screen));
+    frame();
+    EXPECT_TRUE(take().empty());
+    ui.handleEvent(fingerEvent(SDL_FINGERUP, 9, resume, screen));
+    frame();
+    const Calls afterSecond = take();
+    ASSERT_FALSE(afterSecond.empty());
+    EXPECT_EQ(afterSecond.front(), "Say Resume") << "the second finger's tap, while the first still holds Pause";
+    ui.handleEvent(fingerEvent(SDL_FINGERUP, 7, pause, screen));
+    ui.handleEvent(mouseButton(SDL_MOUSEBUTTONUP, pause));
+    frame();
+    EXPECT_EQ(take(), Calls{"Say Pause"});
+    // A second finger that lifts off its button is no click, as for the mouse.
+    ui.handleEvent(fingerEvent(SDL_FINGERDOWN, 3, pause, screen));
+    ui.handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, pause));
+    ui.handleEvent(fingerEvent(SDL_FINGERDOWN, 4, resume, screen));
+    ui.handleEvent(fingerEvent(SDL_FINGERUP, 4, pause + vec2(0, 200), screen));
+    frame();
+    EXPECT_TRUE(take().empty());
+}
+
+}  // namespace

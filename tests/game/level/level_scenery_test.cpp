@@ -3,6 +3,7 @@
 // and the level's own look is what the scene's RenderSettings hold once the level has started.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@ using eng::vec3;
 constexpr float kCorridor = 12.0f;  // metres beyond the road's edge (or a solid piece) kept free of tiles
 constexpr float kNear = 40.0f;      // metres around a tile within which the road must pass above it
 constexpr float kBelow = 3.0f;      // metres a tile's top stays under that road
-constexpr size_t kMostTileMeshes = 12;  // they are drawn every frame on a software renderer
+// They are drawn every frame on a software renderer: at most the longest levels' six tiles of three
+// parts each (what they cost a frame: bench/level_render_bench, BM_LevelSceneryCost on level 12).
+constexpr size_t kMostTileMeshes = 18;
 
 // A point that is driven through, with the metres around it that the road or a piece covers.
 struct Covered {
@@ -110,6 +113,29 @@ TEST_F(LevelScenery, EveryLevelsTilesStandClearBesideAndBelowTheRoad) {
                                   << c.what << " at (" << c.at.x << ", " << c.at.y << ", " << c.at.z << ")";
             }
             EXPECT_EQ(faults, 0) << mr->gameObject().path();
+        }
+    }
+}
+
+// Each level's look comes with scenery of its own kind (ice floes at the icy noon, mesas in the
+// desert): no part of one level's tiles, by its mesh and its material, stands in another level.
+TEST_F(LevelScenery, NoTwoLevelsShowTheSameKindOfScenery) {
+    const auto names = levelNames();
+    std::map<std::string, std::string> shownBy;  // a tile part's mesh and colour -> the level showing it
+    for (size_t lv = 0; lv < names.size(); ++lv) {
+        SCOPED_TRACE(names[lv]);
+        endEngine();
+        loadLevel(static_cast<int>(lv));
+        frames(1);
+        std::set<std::string> own;
+        for (eng::MeshRenderer* mr : tileMeshes()) {
+            const eng::MaterialDesc look = mr->materialsView().at(0);
+            own.insert(mr->mesh.key() + "#" + std::to_string(look.color.r) + "," + std::to_string(look.color.g) + "," +
+                       std::to_string(look.color.b));
+        }
+        for (const std::string& part : own) {
+            const auto [at, fresh] = shownBy.emplace(part, names[lv]);
+            EXPECT_TRUE(fresh) << "a tile part of " << names[lv] << " is also " << at->second << "'s: " << part;
         }
     }
 }
