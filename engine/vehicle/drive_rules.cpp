@@ -20,12 +20,35 @@ Pedals pedalsFor(float throttle, float forwardKmh, float engageKmh) {
     return {};
 }
 
-float steerLockDeg(float speedKmh, float maxDeg, float wheelbase, float lateralGrip, float tightRadius) {
-    const float v = std::abs(speedKmh) / 3.6f;
-    // A turn of radius R = wheelbase / tan(angle) at speed v pulls v² / R sideways.
-    const float radius = std::min(v * v / std::max(lateralGrip, 1e-3f), tightRadius);
+namespace {
+
+// The steered angle in degrees that turns a vehicle of `wheelbase` metres on `radius`, at most `maxDeg`.
+float lockForRadius(float radius, float maxDeg, float wheelbase) {
     if (!(radius > 0.0f)) return maxDeg;
     return std::min(maxDeg, glm::degrees(std::atan(wheelbase / radius)));
+}
+
+// The radius in metres of the turn that pulls `lateralAccel` m/s² sideways at `speedKmh`: v² / a.
+float gripRadius(float speedKmh, float lateralAccel) {
+    const float v = std::abs(speedKmh) / 3.6f;
+    return v * v / std::max(lateralAccel, 1e-3f);
+}
+
+}  // namespace
+
+float steerLockDeg(float speedKmh, float maxDeg, float wheelbase, float lateralGrip, float tightRadius) {
+    // A turn of radius R = wheelbase / tan(angle) at speed v pulls v² / R sideways.
+    return lockForRadius(std::min(gripRadius(speedKmh, lateralGrip), tightRadius), maxDeg, wheelbase);
+}
+
+float keySteerLockDeg(float speedKmh, float maxDeg, float wheelbase, float lateralAccel) {
+    return lockForRadius(gripRadius(speedKmh, lateralAccel), maxDeg, wheelbase);
+}
+
+float keySteerRate(float speedKmh, float buildRate, float easeKmh) {
+    const float kmh = std::abs(speedKmh);
+    if (!(kmh > easeKmh) || !(easeKmh > 0.0f)) return buildRate;
+    return buildRate * easeKmh / kmh;
 }
 
 float rampSteer(float current, float target, float buildRate, float returnRate, float dt) {

@@ -1,6 +1,6 @@
 // The small rules of driving a vehicle, free of any scene so they are tested alone: pedals from the
-// throttle and the speed, steering lock by speed, the ramp of on/off steering, the engine stop's
-// brake, the automatic gearbox and the engine's torque.
+// throttle and the speed, steering lock by speed, the lock and ramp of on/off steering, the engine
+// stop's brake, the automatic gearbox and the engine's torque.
 #pragma once
 
 #include <vector>
@@ -23,6 +23,19 @@ Pedals pedalsFor(float throttle, float forwardKmh, float engageKmh);
 // turns that tight (the tyres then slide), so the tightest curve of a track stays within reach at any
 // speed the car can take it at, and a driver who needs it can have it.
 float steerLockDeg(float speedKmh, float maxDeg, float wheelbase, float lateralGrip, float tightRadius);
+
+// The lock in degrees that on/off steering (keys, d-pad, on-screen buttons) builds at `speedKmh`: the
+// angle whose turn asks `lateralAccel` m/s² of the tyres, at most `maxDeg`. It has no tight radius to
+// keep: on/off steering cannot be held part way, so a lock that asked more than the tyres hold would
+// leave a tap at speed no size between a nudge and a slide. A held key thus takes any curve the tyres
+// can hold at the speed it is taken at, and a tap at speed stays a small share of that.
+float keySteerLockDeg(float speedKmh, float maxDeg, float wheelbase, float lateralAccel);
+
+// Full locks per second a held key builds at `speedKmh`: `buildRate` up to `easeKmh`, falling beyond it
+// in inverse proportion to the speed (half as fast at twice `easeKmh`). Together with the key lock it
+// makes a tap of a given length turn the car less the faster it goes, while a hold still gets to full
+// lock within a fraction of a second.
+float keySteerRate(float speedKmh, float buildRate, float easeKmh);
 
 // Digital steering (keys, buttons, d-pad): the lock, as a fraction from -1 to 1, after `dt` seconds
 // of holding towards `target` (-1, 0 or 1) from `current`. It builds at `buildRate` full locks per

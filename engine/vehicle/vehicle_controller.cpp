@@ -83,6 +83,7 @@ void VehicleController::checkTuning() {
     positive(steerLateralAccel, 22.0f, "steerLateralAccel");
     positive(steerTightRadius, 22.0f, "steerTightRadius");
     positive(steerSpeed, 4.0f, "steerSpeed");
+    positive(keySteerEaseKmh, 60.0f, "keySteerEaseKmh");
     positive(steerReturnSpeed, 7.0f, "steerReturnSpeed");
     positive(stopDistance, 25.0f, "stopDistance");
     positive(stopDeceleration, 8.0f, "stopDeceleration");
@@ -230,8 +231,10 @@ void VehicleController::FixedUpdate() {
     float brake = pedals.brake * brakeForce * load / wheelCount * dt;
     if (drive == 0.0f && pedals.brake == 0.0f) brake = coastBrake / wheelCount * dt;
     if (!engineRunning_) brake = mass * stopBrake_ / wheelCount * dt;
-    keySteer_ = rampSteer(keySteer_, std::clamp(in.steerKeys, -1.0f, 1.0f), steerSpeed, steerReturnSpeed, dt);
-    const float steer = std::clamp(in.steer + keySteer_, -1.0f, 1.0f) * glm::radians(steerLock());
+    const float buildRate = keySteerRate(speedKmh(), steerSpeed, keySteerEaseKmh);
+    keySteer_ = rampSteer(keySteer_, std::clamp(in.steerKeys, -1.0f, 1.0f), buildRate, steerReturnSpeed, dt);
+    const float lock = steerLock();
+    const float steer = glm::radians(std::clamp(in.steer * lock + keySteer_ * keySteerLock(), -lock, lock));
 
     for (int i = 0; i < n; ++i) {
         const WheelDef& w = wheels[i];
@@ -341,6 +344,10 @@ float VehicleController::steerLock() const {
     return steerLockDeg(speedKmh(), maxSteerAngle, wheelbase(), steerLateralAccel, steerTightRadius);
 }
 
+float VehicleController::keySteerLock() const {
+    return keySteerLockDeg(speedKmh(), maxSteerAngle, wheelbase(), steerLateralAccel);
+}
+
 float VehicleController::steerAngle() const {
     if (!vehicle_) return 0.0f;
     for (int i = 0; i < vehicle_->getNumWheels(); ++i)
@@ -374,6 +381,7 @@ void VehicleController::reflect(Reflect<VehicleController>& r) {
         .field("steerLateralAccel", &V::steerLateralAccel)
         .field("steerTightRadius", &V::steerTightRadius)
         .field("steerSpeed", &V::steerSpeed)
+        .field("keySteerEaseKmh", &V::keySteerEaseKmh)
         .field("steerReturnSpeed", &V::steerReturnSpeed)
         .field("antiRoll", &V::antiRoll)
         .field("rollInfluence", &V::rollInfluence)

@@ -1,11 +1,11 @@
 // The drivable vehicle of the vehicle package: a Bullet raycast vehicle on the Rigidbody of its own
 // object (the chassis), with four wheels, an engine with an automatic gearbox, brakes, reverse
 // (holding brake at a standstill backs up), steering that narrows with speed (see steerLockDeg), a
-// ramp for on/off steering (keys, d-pad, buttons; see rampSteer) while analogue steering is followed
-// at once, anti-roll, downforce, a handbrake and a boost that adds drive while held. It reads the
-// package's VehicleControls unless given an input of its own. Wheel visuals are child objects named
-// in `wheels`; the child "All Audio Sources" (made when absent) keeps the vehicle's sound sources and
-// is never touched.
+// lock and a ramp of their own for on/off steering (keys, d-pad, buttons; see keySteerLockDeg,
+// keySteerRate and rampSteer) while analogue steering is followed at once, anti-roll, downforce, a
+// handbrake and a boost that adds drive while held. It reads the package's VehicleControls unless
+// given an input of its own. Wheel visuals are child objects named in `wheels`; the child "All Audio
+// Sources" (made when absent) keeps the vehicle's sound sources and is never touched.
 //
 // The tuning below is data, set by the vehicle templates; the defaults make an arcade car of about
 // 1500 kg that tops out near 130 km/h and holds a narrow elevated track. Forces that scale with the
@@ -61,8 +61,11 @@ public:
     float boostTopSpeedKmh = 155.0f;
     float maxSteerAngle = 32.0f;          // degrees of the steered wheels at low speed
     float steerLateralAccel = 22.0f;      // m/s²: full lock asks this sideways pull of the tyres, up to...
-    float steerTightRadius = 22.0f;       // metres: ...the speed where it turns this tight; faster, it still does
-    float steerSpeed = 4.0f;              // full locks per second a held key builds the lock (0.25 s to full)
+    float steerTightRadius = 22.0f;       // metres: ...the speed where it turns this tight; faster, it still does.
+                                          // On/off steering (keys, d-pad, buttons) has no tight radius: its full
+                                          // lock asks steerLateralAccel at every speed (see keySteerLockDeg)
+    float steerSpeed = 4.0f;              // full locks per second a held key builds the lock (0.25 s to full)...
+    float keySteerEaseKmh = 60.0f;        // km/h: ...up to this speed; faster, in inverse proportion (see keySteerRate)
     float steerReturnSpeed = 7.0f;        // full locks per second back to (and through) the centre on release
     float antiRoll = 6.0f;                // N per metre of left-right suspension difference, per kilogram
     float rollInfluence = 0.05f;          // 0 to 1: how much tyre side forces lean the body
@@ -87,8 +90,9 @@ public:
     int wheelsOnGround() const;
     bool wheelOnGround(int wheel) const;
     float steerAngle() const;  // degrees of the steered wheels now, right positive
-    float steerLock() const;   // degrees of full lock at the present speed
-    float keySteer() const { return keySteer_; }  // -1 to 1: the ramped lock of the on/off steering now
+    float steerLock() const;     // degrees of full lock at the present speed
+    float keySteerLock() const;  // degrees of the full lock of on/off steering at the present speed
+    float keySteer() const { return keySteer_; }  // -1 to 1: the ramped share of keySteerLock() of the on/off steering now
     float wheelSpin(int wheel) const;  // radians the wheel has turned since it was made; 0 for no such wheel
     // What drove the latest physics step (none while the engine is stopped): recorded runs keep it.
     const DriveInput& lastInput() const { return lastInput_; }
@@ -133,7 +137,7 @@ private:
     float builtMass_ = 0.0f;   // kg of the body when the vehicle was built on it
     float shiftPause_ = 0.0f;  // seconds until the gearbox may shift again
     float rpm_ = 0.0f;
-    float keySteer_ = 0.0f;    // -1 to 1 of the lock, ramped from DriveInput::steerKeys
+    float keySteer_ = 0.0f;    // -1 to 1 of the key lock, ramped from DriveInput::steerKeys
     DriveInput lastInput_;
 };
 

@@ -1,4 +1,4 @@
-// The free rules of driving: pedals, steering lock and key ramp, engine stop, gearbox, torque curve, limiter.
+// The free rules of driving: pedals, steering lock, the keys' lock and ramp, engine stop, gearbox, torque curve, limiter.
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -59,6 +59,38 @@ TEST(DriveRulesTest, SteeringLockHoldsTheGripUntilItTurnsTheTightRadius) {
             continue;
         }
         EXPECT_LT(deg, kMax);
+        EXPECT_NEAR(kWheelbase / std::tan(deg * 3.14159265f / 180.0f), c.wantRadius, 0.01f);
+    }
+}
+
+struct KeyCase {
+    const char* what;
+    float kmh;
+    float wantRadius;  // metres the full key lock turns (kinematically); 0: capped at the maximum lock
+    float wantRate;    // full locks per second a held key builds
+};
+
+TEST(DriveRulesTest, KeysAskTheGripAtEverySpeedAndBuildSlowerFast) {
+    constexpr float kWheelbase = 2.65f, kMax = 32.0f, kGrip = 22.0f, kBuild = 4.0f, kEase = 60.0f;
+    auto grip = [](float kmh) { return (kmh / 3.6f) * (kmh / 3.6f) / kGrip; };
+    const KeyCase cases[] = {
+        {"standing", 0.0f, 0.0f, kBuild},
+        {"walking pace: the maximum lock", 20.0f, 0.0f, kBuild},
+        {"up to the ease speed as fast as ever", 60.0f, grip(60.0f), kBuild},
+        {"past the analogue lock's tight radius it keeps to the grip", 100.0f, grip(100.0f), kBuild * 0.6f},
+        {"twice the ease speed: half as fast", 120.0f, grip(120.0f), kBuild * 0.5f},
+        {"boosting", 155.0f, grip(155.0f), kBuild * kEase / 155.0f},
+        {"backwards as forwards", -100.0f, grip(100.0f), kBuild * 0.6f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(keySteerRate(c.kmh, kBuild, kEase), c.wantRate, 1e-5f);
+        const float deg = keySteerLockDeg(c.kmh, kMax, kWheelbase, kGrip);
+        EXPECT_LE(deg, steerLockDeg(c.kmh, kMax, kWheelbase, kGrip, 22.0f) + 1e-5f) << "never more than the analogue lock";
+        if (c.wantRadius == 0.0f) {
+            EXPECT_FLOAT_EQ(deg, kMax);
+            continue;
+        }
         EXPECT_NEAR(kWheelbase / std::tan(deg * 3.14159265f / 180.0f), c.wantRadius, 0.01f);
     }
 }

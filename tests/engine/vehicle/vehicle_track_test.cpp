@@ -1,5 +1,6 @@
 // The vehicle on the kind of track the game builds: trigger volumes, a ramp over a gap, a narrow
-// road driven by keyboard, tight curves at speed on full lock, a moving hurdle; and the same run twice.
+// road driven by keyboard, tight curves at speed on a held key, taps at speed, a moving hurdle; and the
+// same run twice.
 #include <cmath>
 
 #include "engine/physics/sphere_collider.h"
@@ -136,16 +137,19 @@ struct CurveCase {
 };
 
 // The game's first car on a wide pad, Right held at full lock at a steady speed: the radius it drives
-// is the tightest curve it can take at that speed. The levels' curves go down to about 25 m.
-TEST_F(VehicleTrackTest, FullLockOnTheKeysTakesTightCurvesAtSpeed) {
-    // Flat out (123 km/h, near the top speed of 125) the scrub of full lock slows the car to about 116.
-    const CurveCase cases[] = {{70.0f, 20.0f}, {100.0f, 31.0f}, {115.0f, 37.0f}, {123.0f, 42.0f}};
+// is the tightest curve it takes on the keys at that speed. The levels' curves are no tighter than
+// 24 m, nor than v² / 22 m/s² at the speed they are driven at (gen_levels.py), so a held key has to
+// turn that tight; and it must not turn much tighter at speed, which is a slide.
+TEST_F(VehicleTrackTest, AHeldKeyTakesTheTightestCurveOfTheLevelsAtItsSpeed) {
+    auto levelRadius = [](float kmh) { return std::max(24.0f, (kmh / 3.6f) * (kmh / 3.6f) / 22.0f); };
+    const CurveCase cases[] = {{45.0f, 24.0f}, {70.0f, levelRadius(70.0f)}, {100.0f, levelRadius(100.0f)},
+                               {115.0f, levelRadius(115.0f)}, {123.0f, levelRadius(123.0f)}};
     float x = 0.0f;
     for (const CurveCase& c : cases) {
         SCOPED_TRACE(c.kmh);
         road(-700, 200, 0.0f, 300.0f, x);
         spawnCar({x, 1.0f, -690.0f}, 40, "GameCar");
-        float held = 0.0f, turned = 0.0f, run = 0.0f;
+        float held = 0.0f, turned = 0.0f, run = 0.0f, slip = 0.0f;
         vec3 last = car->transform().position();
         for (int i = 0; i < 4000 && held < 3.0f; ++i) {
             const float kmh = car->forwardSpeedKmh();
@@ -157,16 +161,85 @@ TEST_F(VehicleTrackTest, FullLockOnTheKeysTakesTightCurvesAtSpeed) {
             if (held > 1.5f) {  // settled into the turn: measure it
                 run += glm::length(p - last);
                 turned += car->body()->angularVelocity().y * Time::kFixedDeltaTime;
+                const vec3 v = car->body()->velocity();
+                slip = std::max(slip, std::abs(glm::degrees(std::atan2(glm::dot(v, car->transform().right()),
+                                                                       glm::dot(v, car->transform().forward())))));
             }
             last = p;
         }
-        ASSERT_GT(turned, 1.0f) << "the car turned right for 1.5 s";
+        ASSERT_GT(turned, 0.5f) << "the car turned right for 1.5 s";
         EXPECT_NEAR(car->speedKmh(), c.kmh, 8.0f) << "at the speed asked";
-        EXPECT_LT(run / turned, c.maxRadius);
+        EXPECT_LT(run / turned, c.maxRadius * 1.05f);
+        if (c.kmh > 90.0f) {
+            EXPECT_GT(run / turned, c.maxRadius * 0.9f) << "no tighter than the tyres hold";
+        }
+        if (c.kmh > 60.0f) {
+            EXPECT_LT(slip, 3.0f) << "the tyres hold it: no slide";
+        }
         EXPECT_GT(car->transform().up().y, 0.9f) << "upright";
         engine.scene().destroy(car->gameObject());
         x += 1000.0f;
     }
+}
+
+struct TapCase {
+    float kmh;
+    float maxHeading[3];  // degrees a tap of 0.1, 0.2 and 0.3 s turns the car at most
+    float maxGrowth;      // degrees per second of tap length: how much more a longer tap turns, at most
+};
+
+// A tap of Right at a steady speed on a wide pad: the heading the car keeps once the wheel is back in
+// the centre. It grows smoothly with the length of the tap, and the faster the car the smaller it is,
+// so that at speed a tap a hundredth of a second longer or shorter is a small correction either way,
+// never the difference between a nudge and a swerve; the tyres never slide. Slow, a tap still turns
+// the car well round.
+TEST_F(VehicleTrackTest, ATapTurnsTheCarLessTheFasterItGoes) {
+    constexpr float kTaps[] = {0.1f, 0.2f, 0.3f};
+    const TapCase cases[] = {{60.0f, {4.5f, 10.5f, 19.0f}, 120.0f}, {100.0f, {1.5f, 4.0f, 8.0f}, 40.0f}, {120.0f, {1.0f, 3.0f, 6.0f}, 30.0f}};
+    road(-700, 1700, 0.0f, 400.0f);
+    float slowHeading[std::size(kTaps)] = {};
+    for (const TapCase& c : cases) {
+        float previous = 0.0f;
+        for (size_t t = 0; t < std::size(kTaps); ++t) {
+            SCOPED_TRACE(testing::Message() << c.kmh << " km/h, tap " << kTaps[t] << " s");
+            spawnCar({0.0f, 1.0f, -690.0f}, 40, "GameCar");
+            auto heading = [&] { return glm::degrees(std::atan2(car->transform().forward().x, car->transform().forward().z)); };
+            float start = 0.0f, held = -1.0f, after = 0.0f, slip = 0.0f;
+            while (after < 1.5f && world.steps() < 100000) {
+                const float kmh = car->forwardSpeedKmh();
+                DriveInput in{std::clamp((c.kmh - kmh) * 0.5f, -1.0f, 1.0f)};
+                if (held < 0.0f && kmh > c.kmh - 0.5f) held = 0.0f, start = heading();
+                if (held >= 0.0f && held < kTaps[t] - 1e-4f) {
+                    in.steerKeys = 1.0f;
+                    held += Time::kFixedDeltaTime;
+                } else if (held >= 0.0f) {
+                    after += Time::kFixedDeltaTime;
+                }
+                car->setInputOverride(in);
+                step();
+                const vec3 v = car->body()->velocity();
+                if (held >= 0.0f)
+                    slip = std::max(slip, std::abs(glm::degrees(std::atan2(glm::dot(v, car->transform().right()),
+                                                                           glm::dot(v, car->transform().forward())))));
+            }
+            const float turned = heading() - start;
+            EXPECT_GT(turned, previous) << "a longer tap turns further";
+            EXPECT_LT(turned, c.maxHeading[t]);
+            if (t > 0) {
+                EXPECT_LT((turned - previous) / (kTaps[t] - kTaps[t - 1]), c.maxGrowth) << "smoothly, with no step";
+            }
+            if (c.kmh == cases[0].kmh) {
+                slowHeading[t] = turned;
+            } else {
+                EXPECT_LT(turned, slowHeading[t]) << "less than the same tap at " << cases[0].kmh << " km/h";
+            }
+            EXPECT_LT(slip, 2.0f) << "no slide";
+            previous = turned;
+            engine.scene().destroy(car->gameObject());
+            step();
+        }
+    }
+    EXPECT_GT(slowHeading[2], 12.0f) << "slow, a tap still turns the car well round";
 }
 
 TEST_F(VehicleTrackTest, RidesAMovingHurdleAsItsChild) {

@@ -106,7 +106,7 @@ TEST_F(HeadlessRunner, TheSameInputScriptGivesTheSameRun) {
 //             --input-script <the script below, in a file> --data-dir /tmp/pinned
 // (one line) and take "state" from the last line it prints.
 TEST_F(HeadlessRunner, AFixedDriveOnAFixedSceneEndsInThePinnedState) {
-    constexpr const char* kPinnedState = "fd74a542e6ee0b73";
+    constexpr const char* kPinnedState = "396a66183481666e";
     TempDir scratch;
     const auto script = scratch.path() / "drive.txt";
     std::ofstream(script) << "frame 5 press Up\n"
