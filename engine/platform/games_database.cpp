@@ -133,9 +133,11 @@ std::optional<std::int64_t> GamesDatabase::score(std::string_view leaderboard, s
 
 bool GamesDatabase::submitScore(std::string_view leaderboard, std::string_view player, std::int64_t score, bool* improved) {
     if (improved) *improved = false;
-    // `reached` orders equal scores: milliseconds, with a sequence for several within one.
-    const std::int64_t reached = nowMs() * 1024 + (sequence_++ % 1024);
-    Statement st(db_, "INSERT INTO games_scores(leaderboard, player, score, reached) VALUES (?1, ?2, ?3, ?4) "
+    // `reached` orders equal scores: milliseconds, scaled so that several within one millisecond
+    // (from this client or another on the same file) still follow the board's latest entry.
+    const std::int64_t reached = nowMs() * 1024;
+    Statement st(db_, "INSERT INTO games_scores(leaderboard, player, score, reached) VALUES (?1, ?2, ?3, "
+                      "MAX(?4, COALESCE((SELECT MAX(reached) + 1 FROM games_scores WHERE leaderboard = ?1), 0))) "
                       "ON CONFLICT(leaderboard, player) DO UPDATE SET score = excluded.score, reached = excluded.reached "
                       "WHERE excluded.score > games_scores.score");
     if (st.text(1, leaderboard).text(2, player).int64(3, score).int64(4, reached).step() != SQLITE_DONE) {

@@ -65,7 +65,6 @@ private:
     Log& log_;
     sqlite3* db_ = nullptr;
     bool persistent_ = false;
-    std::int64_t sequence_ = 0;  // orders submissions within one millisecond
 };
 
 }  // namespace eng
