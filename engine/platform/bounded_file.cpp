@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace eng {
 
@@ -78,6 +81,24 @@ std::string irregularFileAt(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? "" : std::string("unreadable (") + std::strerror(errno) + ")";
     return S_ISREG(st.st_mode) ? "" : std::string("not a regular file (") + kindOf(st.st_mode) + ")";
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes) {
+    const std::filesystem::path target(path);
+    const std::string temp = path + ".tmp";
+    std::error_code ec;
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    std::filesystem::remove(temp, ec);
+    std::FILE* f = std::fopen(temp.c_str(), "wbx");
+    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = f && std::fflush(f) == 0 && ok;
+    if (f) ok = std::fclose(f) == 0 && ok;
+    if (ok) {
+        std::filesystem::rename(temp, target, ec);
+        ok = !ec;
+    }
+    if (!ok) std::filesystem::remove(temp, ec);
+    return ok;
 }
 
 }  // namespace eng

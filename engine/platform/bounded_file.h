@@ -1,4 +1,4 @@
-// Reads a whole small file that the game keeps or is pointed at (its data folder's files, a switch
+// Reads and writes the whole small files that the game keeps. Reading: a file it keeps or is pointed at (its data folder's files, a switch
 // file, a recorded run): only a regular file is read, and only after its size has been checked, so
 // a huge file, a device such as /dev/zero or a FIFO in its place can neither stall nor flood the
 // caller. Free function, no state; safe on any thread.
@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -35,5 +36,11 @@ BoundedRead readBoundedFile(const std::string& path, std::size_t maxBytes);
 // nothing is at `path` or it is a regular file (through links), else what is there instead,
 // "not a regular file (a FIFO)". Only looks; never opens anything.
 std::string irregularFileAt(const std::string& path);
+
+// Replaces `path` with `bytes` in one step: they go to a fresh temporary beside it (a stale one, or
+// a FIFO in its place that opening would wait on, is removed first), which is flushed and renamed
+// over `path`; the folder is made if needed. False when any step fails, leaving the old file whole
+// and no temporary behind. Never throws.
+bool writeFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace eng

@@ -165,23 +165,6 @@ FetchReply HttpFetcher::fetch(const std::string& url, FetchAbort& abort) const {
     return fetchFile(url);
 }
 
-FetchReply HttpFetcher::fetchFile(const std::string& path) const {
-    FetchReply reply;
-    BoundedRead read = readBoundedFile(path, maxBytes_);
-    if (read.status == BoundedRead::Status::TooLarge) {
-        reply.kind = FetchReply::Kind::TooLarge;
-        reply.error = "'" + path + "' is " + read.problem;
-        return reply;
-    }
-    if (!read.ok()) {
-        reply.error = "cannot read '" + path + "': " + read.problem;
-        return reply;
-    }
-    reply.kind = FetchReply::Kind::Ok;
-    reply.body = std::move(read.bytes);
-    return reply;
-}
-
 FetchReply HttpFetcher::fetchHttp(const std::string& url, FetchAbort& abort) const {
     initialiseCurlOnce();
     FetchReply reply;

@@ -260,25 +260,9 @@ void RemoteConfig::readKeptFile() {
 
 void RemoteConfig::writeKeptFile() {
     if (keptFile_.empty()) return;
-    const std::string temp = keptFile_ + ".tmp";
     // Compact: never longer than the accepted document it came from, so what was accepted within
     // kMaxDocumentBytes always reads back at the next launch.
-    const std::string text = nlohmann::json(active_).dump();
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(keptFile_).parent_path(), ec);
-    // A stale temporary (or a FIFO in its place, which opening for writing would wait on) goes
-    // first; the new one is created afresh.
-    std::filesystem::remove(temp, ec);
-    FILE* f = std::fopen(temp.c_str(), "wbx");
-    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = f && std::fflush(f) == 0 && ok;
-    if (f) ok = std::fclose(f) == 0 && ok;
-    if (ok) {
-        std::filesystem::rename(temp, keptFile_, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        std::filesystem::remove(temp, ec);
+    if (!writeFileAtomically(keptFile_, nlohmann::json(active_).dump())) {
         log_.warning("Activated remote configuration cannot be kept in '" + keptFile_ +
                      "'; it is active for this run only");
     }

@@ -152,18 +152,7 @@ bool saveRunFile(const std::string& path, const RunRecord& run, eng::Log& log) {
         return false;
     }
     const std::vector<uint8_t> bytes = serialiseRun(run);
-    const std::string tmp = path + ".tmp";
-    // A stale temporary (or a FIFO in its place, which opening for writing would wait on) goes
-    // first; the new one is created afresh.
-    std::error_code gone;
-    std::filesystem::remove(tmp, gone);
-    std::FILE* f = std::fopen(tmp.c_str(), "wbx");
-    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (f) ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(tmp, p, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(tmp, ec);
+    if (!eng::writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
         log.warning("ghost run " + path + " not kept: the disk refused the write");
         return false;
     }

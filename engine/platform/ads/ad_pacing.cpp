@@ -12,6 +12,7 @@
 #include "engine/core/json_file.h"
 #include "engine/core/log.h"
 #include "engine/platform/ads/house_ad_stage.h"
+#include "engine/platform/bounded_file.h"
 
 namespace eng {
 
@@ -106,20 +107,7 @@ void AdPacing::keep() {
     if (keptFile_.empty()) return;
     const AdPacingRecord record = now();
     keptAt_ = record.playSeconds;
-    const std::string temp = keptFile_ + ".tmp";
-    const std::string text = pacingRecordText(record);
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(keptFile_).parent_path(), ec);
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = f && std::fflush(f) == 0 && ok;
-    if (f) ok = std::fclose(f) == 0 && ok;
-    if (ok) {
-        std::filesystem::rename(temp, keptFile_, ec);
-        ok = !ec;
-    }
-    if (ok) return;
-    std::filesystem::remove(temp, ec);
+    if (writeFileAtomically(keptFile_, pacingRecordText(record))) return;
     if (!warned_ && log_)
         log_->warning("ads: the ad pacing cannot be kept in '" + keptFile_ + "'; the next launch paces as for a new player");
     warned_ = true;
