@@ -9,6 +9,7 @@
 #include "game/driving/camera_handler.h"
 #include "game/driving/camera_orbit.h"
 #include "game/driving/drop_down_value_loader.h"
+#include "game/driving/edge_assist.h"
 #include "game/driving/fps60.h"
 #include "game/driving/key_bindings_panel.h"
 #include "game/driving/action_keys_label.h"
@@ -68,6 +69,7 @@ void registerGameClasses(eng::Engine& engine) {
     c.add<PlayerExtraTaskHandler>("PlayerExtraTaskHandler");
     c.add<HurdleMover>("HurdleMover");
     c.add<TrackPath>("TrackPath");
+    c.add<EdgeAssist>("EdgeAssist");
     c.add<Autopilot>("Autopilot");
     c.add<CameraHandler>("CameraHandler");
     c.add<CameraOrbit>("CameraOrbit");

@@ -234,7 +234,8 @@ void VehicleController::FixedUpdate() {
     const float buildRate = keySteerRate(speedKmh(), steerSpeed, keySteerEaseKmh);
     keySteer_ = rampSteer(keySteer_, std::clamp(in.steerKeys, -1.0f, 1.0f), buildRate, steerReturnSpeed, dt);
     const float lock = steerLock();
-    const float steer = glm::radians(std::clamp(in.steer * lock + keySteer_ * keySteerLock(), -lock, lock));
+    const float steer = glm::radians(std::clamp(in.steer * lock + std::clamp(keySteer_ + steerAid_, -1.0f, 1.0f) * keySteerLock(), -lock, lock));
+    steerAid_ = 0.0f;
 
     for (int i = 0; i < n; ++i) {
         const WheelDef& w = wheels[i];

@@ -99,6 +99,9 @@ public:
 
     // Drives with `input` in place of the package's controls (autopilots, tests); nullopt returns them.
     void setInputOverride(std::optional<DriveInput> input) { override_ = input; }
+    // A driving aid's steering for the next physics step, as a share of keySteerLock() (-1 left to 1
+    // right), added to the keys' (the sum stays within the key lock); it lapses after that step.
+    void setSteerAid(float share) { steerAid_ = share; }
     Rigidbody* body() const { return rb_; }
 
     void Awake() override;
@@ -137,6 +140,7 @@ private:
     float builtMass_ = 0.0f;   // kg of the body when the vehicle was built on it
     float shiftPause_ = 0.0f;  // seconds until the gearbox may shift again
     float rpm_ = 0.0f;
+    float steerAid_ = 0.0f;    // share of the key lock a driving aid asks for the next step
     float keySteer_ = 0.0f;    // -1 to 1 of the key lock, ramped from DriveInput::steerKeys
     DriveInput lastInput_;
 };

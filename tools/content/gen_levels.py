@@ -9,6 +9,8 @@ same triangle mesh), the trigger volumes the player meets (Ground, JumpTrigger, 
 BoostTrigger, MovingHurdles, Destructible, FailTrigger), the finish marker (EndingPosition) and the
 centre line the autopilot follows. A layout with a "mission" also places its pickup and drop-off
 points (pieces marked "pickup" or "dropoff", in track order) and the DriverPickupHandler that walks them.
+A layout with "edgeAssist" (the teaching levels) gives its road soft edges: an EdgeAssist that holds
+a car drifting into the last metres before an edge.
 
 A curve's bank eases in from flat over its first BANK_EASE metres and out over its last ones, so a
 car meets no step in the road where a banked curve begins or ends, wherever it drives across it;
@@ -282,6 +284,9 @@ def build(name, layout, level=0, level_count=1):
     children.append(volume("FailTrigger", [0, lowest - 30, 0], [4000, 20, 4000], name="FailVolume"))
     children.append({"name": "Path", "components": [{"type": "TrackPath", "points": [r3(p) for p, _ in wk.path],
                                                       "speeds": [round(s, 1) for _, s in wk.path]}]})
+    if layout.get("edgeAssist"):
+        # A teaching level's soft edges: the road holds a car drifting into its last metres.
+        children.append({"name": "EdgeAssist", "components": [{"type": "EdgeAssist", "halfWidth": w / 2}]})
     return {"name": name + "Data", "comment": generated_note("gen_levels.py", "levels.json"), "children": children}, wk.counts.get("Coin", 0)
 
 
