@@ -1,8 +1,7 @@
-// The soft road edge of a teaching level: while the player's car has its wheels on the road and
-// is about to run off an edge, a driving aid steers it back (through the vehicle's
-// steering, so the tyres do the work), so a new player's misjudged tap costs a wobble rather than
-// the level. Part of the level's content,
-// beside its centre line (TrackPath); acts each physics step.
+// The soft road edge of a teaching level: while the player's car has its wheels on the road and is
+// about to run off an edge, a driving aid steers it back through the vehicle's own steering (the
+// tyres do the work), so a new player's misjudged tap costs a wobble rather than the level. Part of
+// the level's content, beside its centre line (TrackPath); acts each physics step.
 #pragma once
 
 #include "engine/core/component.h"
